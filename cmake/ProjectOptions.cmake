@@ -1,0 +1,19 @@
+# Shared compile settings for every target of the project.
+add_library(vq_options INTERFACE)
+target_compile_options(vq_options INTERFACE -Wall -Wextra)
+if(VQ_WERROR)
+    target_compile_options(vq_options INTERFACE -Werror)
+endif()
+if(VQ_SANITIZE)
+    target_compile_options(vq_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                -fno-sanitize-recover=undefined)
+    target_link_options(vq_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# vq_add_library(name SOURCES ... DEPS ...): one library target per subsystem.
+function(vq_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC vq_options ${ARG_DEPS})
+endfunction()
