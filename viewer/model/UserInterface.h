@@ -13,10 +13,10 @@ enum class MbResult { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes 
 
 struct CFileDialogRequest {
     bool bSave = false;
-    std::string strTitle;        // dialog caption
-    std::string strFilter;       // e.g. "Velox Files (*.vav)|*.vav||"
-    std::string strDefaultExt;   // without the dot, e.g. "vav"
-    std::string strInitialPath;  // proposed file name (may include a folder)
+    std::string strTitle;               // dialog caption
+    std::string strFilter;              // e.g. "Velox Files (*.vav)|*.vav||"
+    std::string strDefaultExt;          // without the dot, e.g. "vav"
+    std::string strInitialPath;         // proposed file name (may include a folder)
     bool bDisableCommunication = false; // offer the "Disable Communication" check box
 };
 

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "ByteBlock.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+using COLORREF = uint32_t; // 0x00BBGGRR
+inline constexpr COLORREF RGB(int r, int g, int b) {
+    return COLORREF(uint8_t(r)) | (COLORREF(uint8_t(g)) << 8) | (COLORREF(uint8_t(b)) << 16);
+}
+inline constexpr int GetRValue(COLORREF c) {
+    return int(c & 0xFF);
+}
+inline constexpr int GetGValue(COLORREF c) {
+    return int((c >> 8) & 0xFF);
+}
+inline constexpr int GetBValue(COLORREF c) {
+    return int((c >> 16) & 0xFF);
+}
+
+// Angle of sample index i in tenths of a degree from TDC, and back (integer division).
+inline int AngleOfIndex(int i, int nStrokes) {
+    return i * nStrokes / 2 - 1800;
+}
+inline int IndexOfAngle(int a, int nStrokes) {
+    return (a + 1800) * 2 / nStrokes;
+}
+inline int TdcIndex(int nStrokes) {
+    return 3600 / nStrokes;
+}
+
+// Sensor calibration record of one cylinder, kept and written back as one block.
+struct CCalibration : CByteBlock<164> {
+    static constexpr size_t kText1 = 0, kText2 = 20, kCylSerial = 40, kFuelSerial = 60;
+    static constexpr size_t kFloats = 80; // twelve floats
+    static constexpr size_t kInt128 = 128;
+    static constexpr size_t kCylCoeff = 132, kFuelCoeff = 136;
+    static constexpr size_t kCylSensitivity = 140, kFuelSensitivity = 144;
+    static constexpr size_t kCylCalDate = 148, kFuelCalDate = 152;
+    static constexpr size_t kSixBytes = 156;
+
+    CCalibration();
+};
+
+class CCylinder {
+public:
+    static constexpr int kSamples = 3601;
+
+    CCylinder();
+    CCylinder(const CCylinder& other);
+    CCylinder& operator=(const CCylinder& other);
+
+    // Empties the record for a new measurement; keeps colour, selection, measuring time,
+    // TDC correction, the calibration floats and the sensor sensitivities.
+    void Clear();
+
+    // Trace access. Out-of-range reads of the pressure trace give sample 0 (the analysis
+    // relies on the right neighbour of sample 3600 being sample 0); of the fuel trace 0.
+    uint16_t GetPressure(int i) const {
+        return (i >= 0 && i < kSamples) ? m_pPressure[i] : m_pPressure[0];
+    }
+    uint16_t GetFuel(int i) const { return (i >= 0 && i < kSamples) ? m_pFuel[i] : 0; }
+    void SetPressure(int i, int v) {
+        if (i >= 0 && i < kSamples)
+            m_pPressure[i] = uint16_t(v);
+    }
+    void SetFuel(int i, int v) {
+        if (i >= 0 && i < kSamples)
+            m_pFuel[i] = uint16_t(v);
+    }
+    const uint16_t* PressureData() const { return m_pPressure.get(); }
+    const uint16_t* FuelData() const { return m_pFuel.get(); }
+    void ClearPressureTrace();
+    void ClearFuelTrace();
+
+    // Derived catalogue values.
+    double Lambda() const;
+    double W() const;
+
+    COLORREF m_crColor = 0;
+    int32_t m_bSelected = 0;
+    uint8_t m_nSmoothCount = 0;
+    uint32_t m_tCylMeasured = 0;
+    int32_t m_bHasPressure = 0;
+    int32_t m_bHasFuel = 0;
+    uint16_t m_nTdcCorrection = 0;
+    uint16_t m_nRpm = 0;
+    uint16_t m_nInstrumentWord = 0;
+    float m_fInstrumentValue = 0;
+    int16_t m_nPumpIndex = 0;
+    int16_t m_nExhaustTemp = 0;
+    float m_fPind = 0;
+    float m_fPi = 0;
+    int16_t m_nPign = 0, m_nAign = 0;
+    int16_t m_nPcmp = 0;
+    int16_t m_nPmax = 0, m_nAmax = 0;
+    int16_t m_nPexp = 0;
+    int16_t m_nPpmp = 0, m_nApmp = 0;
+    int16_t m_nPopn = 0, m_nAopn = 0;
+    int16_t m_nRpmp = 0;
+    int16_t m_nPinj = 0, m_nAinj = 0;
+    int16_t m_nLinj = 0;
+    int16_t m_nVit = 0;
+    uint8_t m_nTestByte = 0;
+    uint8_t m_nPickups = 2;
+    CCalibration m_Calibration;
+    int16_t m_nPistonTemp = 0;
+    int16_t m_nCoolantTemp = 0;
+    int32_t m_nRunHours = 0;
+    int32_t m_nLegacyByte = 0;
+    // Reserved bytes kept with the record (cleared by Clear()).
+    std::array<uint8_t, 10> m_byReserved{};
+
+private:
+    std::unique_ptr<uint16_t[]> m_pPressure;
+    std::unique_ptr<uint16_t[]> m_pFuel;
+
+    // ---- Analysis routines (implemented in viewer/analysis) ----
+public:
+};
