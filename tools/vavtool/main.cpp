@@ -1,0 +1,41 @@
+// vavtool: the command line for measurement files, batch analysis and the instrument.
+#include "Commands.h"
+
+#include <cstdio>
+#include <map>
+
+namespace {
+std::map<std::string, CommandSetup>& Registry() {
+    static std::map<std::string, CommandSetup> registry;
+    return registry;
+}
+} // namespace
+
+CCommandRegistrar::CCommandRegistrar(const char* pszName, CommandSetup fnSetup) {
+    Registry().emplace(pszName, std::move(fnSetup));
+}
+
+void SetupAllCommands(CLI::App& app, CVavtoolOptions& opts) {
+    for (auto& [name, setup] : Registry())
+        setup(app, opts);
+}
+
+int main(int argc, char** argv) {
+    CLI::App app{"vavtool: Velox QS measurement files, analysis and instrument"};
+    app.require_subcommand(1);
+    CVavtoolOptions opts;
+    app.add_option("--settings", opts.strSettings, "settings file (INI) to use");
+    SetupAllCommands(app, opts);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    } catch (const CVavtoolError& e) {
+        std::fprintf(stderr, "vavtool: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vavtool: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
