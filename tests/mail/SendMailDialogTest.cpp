@@ -5,6 +5,7 @@
 #include "FakeSmtpServer.h"
 #include "TempDir.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,6 +108,10 @@ TEST_F(SendMailDialogTest, SendStaysAvailableAfterEachFailureAndThenSucceeds) {
     auto lastLine = [&dialog] {
         return dialog.GetMessages().value(dialog.GetMessages().size() - 1);
     };
+    // "Send" is off while a send runs: every line arrives with the button disabled.
+    int nLinesWhileEnabled = 0;
+    QObject::connect(dialog.MessageList()->model(), &QAbstractItemModel::rowsInserted,
+                     [&] { nLinesWhileEnabled += dialog.SendButton()->isEnabled() ? 1 : 0; });
 
     dialog.ServerEdit()->setText("no-such-host.invalid");
     dialog.SendButton()->click();
@@ -138,6 +143,7 @@ TEST_F(SendMailDialogTest, SendStaysAvailableAfterEachFailureAndThenSucceeds) {
     EXPECT_EQ(lastLine(), strServer + "... GET DISCONNECTED !");
     EXPECT_TRUE(dialog.SendButton()->isEnabled());
     EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(nLinesWhileEnabled, 0);
 
     // The text part is declared iso-8859-1: typed text goes out as Latin-1, lines end in CR LF.
     goodServer.WaitIdle();
