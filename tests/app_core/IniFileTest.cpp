@@ -1,0 +1,70 @@
+#include "IniFile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+} // namespace
+
+TEST(IniFile, LookupIgnoresCaseAndMissingKeysGiveDefaults) {
+    CTempDir dir;
+    WriteAll(dir.File("a.INI"), "; comment\r\n[Preferences]\r\nInstallation = 0\r\n"
+                                "Data Directory=/data/ships\r\n[filter]\r\nLIGHT=4\r\n");
+    CIniFile ini(dir.File("a.INI"));
+    EXPECT_EQ(ini.GetInt("preferences", "installation", 1), 0);
+    EXPECT_EQ(ini.GetString("PREFERENCES", "data directory", ""), "/data/ships");
+    EXPECT_EQ(ini.GetInt("Filter", "Light", 1), 4);
+    EXPECT_EQ(ini.GetInt("Filter", "Medium", 2), 2);
+    EXPECT_EQ(ini.GetString("Nope", "x", "dflt"), "dflt");
+    CIniFile missing(dir.File("none.INI"));
+    EXPECT_EQ(missing.GetInt("Filter", "Heavy", 3), 3);
+}
+
+TEST(IniFile, IntegersAreTheirLeadingDigits) {
+    struct {
+        const char* text;
+        int value;
+    } cases[] = {{"12", 12}, {"-40", -40}, {"12abc", 12},          {"abc", 0},        {"", 0},
+                 {" 7 ", 7}, {"3.9", 3},   {"16777215", 16777215}, {"4294967295", -1}};
+    for (auto& tc : cases)
+        EXPECT_EQ(CIniFile::ParseInt(tc.text), tc.value) << tc.text;
+}
+
+TEST(IniFile, WritesChangeOneKeyAndKeepTheRest) {
+    CTempDir dir;
+    const std::string path = dir.File("sub/folder/b.INI");
+    CIniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("Zoom", "InitialAngle", "-40"));
+    ASSERT_TRUE(ini.WriteInt("Zoom", "FinalAngle", 60));
+    ASSERT_TRUE(ini.WriteString("E_Mail", "Subject", "Velox Data File"));
+    ASSERT_TRUE(ini.WriteInt("zoom", "INITIALANGLE", -20));
+    EXPECT_EQ(ReadAll(path), "[Zoom]\nInitialAngle=-20\nFinalAngle=60\n"
+                             "[E_Mail]\nSubject=Velox Data File\n");
+    ASSERT_TRUE(ini.WriteInt("Zoom", "MaxPressure", 100));
+    EXPECT_EQ(ini.GetInt("Zoom", "MaxPressure", 0), 100);
+    EXPECT_EQ(ini.GetInt("Zoom", "InitialAngle", 0), -20);
+    EXPECT_EQ(ini.GetString("E_Mail", "Subject", ""), "Velox Data File");
+}
+
+TEST(IniFile, DefaultPathFollowsTheEnvironment) {
+    ::setenv("VELOX_QS_INI", "/tmp/x/mine.INI", 1);
+    EXPECT_EQ(CIniFile::DefaultPath(), "/tmp/x/mine.INI");
+    ::unsetenv("VELOX_QS_INI");
+    ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    EXPECT_EQ(CIniFile::DefaultPath(), "/tmp/cfg/velox_qs.INI");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", "/home/eng", 1);
+    EXPECT_EQ(CIniFile::DefaultPath(), "/home/eng/.config/velox_qs.INI");
+}
