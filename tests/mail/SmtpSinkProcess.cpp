@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +28,13 @@ CSmtpSinkProcess::CSmtpSinkProcess(const std::string& strFolder) {
         m_strError = "pipe failed";
         return;
     }
+    const pid_t nParent = ::getpid();
     m_pid = ::fork();
     if (m_pid == 0) {
+        // A test that crashes must not leave the server running and holding its output pipe.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != nParent)
+            ::_exit(1);
         ::dup2(fds[1], STDOUT_FILENO);
         ::execl(kPython, kPython, VQ_MAIL_SINK_SCRIPT, strFolder.c_str(),
                 static_cast<char*>(nullptr));
