@@ -10,7 +10,8 @@ namespace {
 
 void WriteFile(const std::string& strPath, const std::vector<std::uint8_t>& data) {
     std::ofstream out(strPath, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
 }
 
 } // namespace
@@ -131,7 +132,8 @@ TEST(Branding, CaptionAndDoNotAskKeyFollowTheSuffixes) {
     struct {
         const char *pszName, *pszA, *pszB, *pszCaption, *pszKey;
     } const cases[] = {
-        {nullptr, nullptr, nullptr, "Scrivo", "Software\\Glimmerlake\\Scrivo\\StartApp\\Scrivo 7\\"},
+        {nullptr, nullptr, nullptr, "Scrivo",
+         "Software\\Glimmerlake\\Scrivo\\StartApp\\Scrivo 7\\"},
         {"Nimbus", "Pro", nullptr, "Nimbus Pro",
          "Software\\Glimmerlake\\Nimbus\\StartApp\\Nimbus Pro 7\\"},
         {"Nimbus", nullptr, "Office", "Nimbus Office",
@@ -143,9 +145,8 @@ TEST(Branding, CaptionAndDoNotAskKeyFollowTheSuffixes) {
         const std::string strName = c.pszName ? c.pszName : "", strA = c.pszA ? c.pszA : "",
                           strB = c.pszB ? c.pszB : "";
         CBranding branding;
-        branding.ApplyRecord(CBranding::MakeRecord(c.pszName ? &strName : nullptr,
-                                                   c.pszA ? &strA : nullptr,
-                                                   c.pszB ? &strB : nullptr));
+        branding.ApplyRecord(CBranding::MakeRecord(
+            c.pszName ? &strName : nullptr, c.pszA ? &strA : nullptr, c.pszB ? &strB : nullptr));
         EXPECT_EQ(StartApp::Caption(branding), c.pszCaption);
         EXPECT_EQ(StartApp::DoNotAskKey(branding), c.pszKey);
     }

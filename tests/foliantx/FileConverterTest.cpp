@@ -1,7 +1,7 @@
+#include "FileConverter.h"
 #include "Branding.h"
 #include "DocumentType.h"
 #include "FakeSpooler.h"
-#include "FileConverter.h"
 #include "Languages.h"
 #include "PrinterNames.h"
 #include "RegistryStore.h"
@@ -32,7 +32,8 @@ public:
 };
 
 const char* kKey = "Software\\Glimmerlake\\Scrivo\\StartApp\\Scrivo 7\\";
-const char* kQuestion = "Scrivo v7 printer will be set as the default printer. Do you want to continue?";
+const char* kQuestion =
+    "Scrivo v7 printer will be set as the default printer. Do you want to continue?";
 
 struct CFixture {
     CTempDir dir;
@@ -173,8 +174,11 @@ TEST(FileConverter, MissingPdfPrinterStopsBeforePrinting) {
 
 TEST(PrinterNames, DescriptionFirstThenQueueName) {
     const std::vector<CQueueInfo> queues = {
-        {"Office", "Office Laser"}, {"Scrivo_v7", "Old PDF"}, {"pdf", "Scrivo v7"},
-        {"Lower", "scrivo v7"},     {"Plain", ""},
+        {"Office", "Office Laser"},
+        {"Scrivo_v7", "Old PDF"},
+        {"pdf", "Scrivo v7"},
+        {"Lower", "scrivo v7"},
+        {"Plain", ""},
     };
     EXPECT_EQ(ResolvePrinter(queues, "Scrivo v7"), 2);
     EXPECT_EQ(ResolvePrinter(queues, "Office Laser"), 0);
@@ -208,7 +212,10 @@ TEST(DocumentType, DetectsTheTypesThePrintSystemConverts) {
         {"Grüße\n", "text/plain"},
         {"", "text/plain"},
         {std::string("ELF\0\x01\x02", 6), ""},
-        {std::string("\x7F" "ELF\x02\x01", 6), ""},
+        {std::string("\x7F"
+                     "ELF\x02\x01",
+                     6),
+         ""},
         {"PK\x03\x04\x14\0", ""},
     };
     for (const auto& c : cases)

@@ -1,5 +1,5 @@
-#include "LanguageTable.h"
 #include "Languages.h"
+#include "LanguageTable.h"
 #include "RegistryStore.h"
 #include "StringTable.h"
 #include "TempDir.h"
@@ -24,9 +24,11 @@ struct CFolder {
 
     CFolder(const std::string& strCatalogue) {
         WriteText(dir.File("scrvf7.clg"), strCatalogue);
-        WriteText(dir.File("scrvf7_en.lng"), "6507\tPick a file\n6002\t&Create\n6012\tDo not ask\n");
+        WriteText(dir.File("scrvf7_en.lng"),
+                  "6507\tPick a file\n6002\t&Create\n6012\tDo not ask\n");
         // German in code page 1252: "Wählen" and "Schließen".
-        WriteText(dir.File("scrvf7_de.lng"), "6507\tBitte W\xE4hlen\n6006\tSchlie\xDF" "en\n");
+        WriteText(dir.File("scrvf7_de.lng"), "6507\tBitte W\xE4hlen\n6006\tSchlie\xDF"
+                                             "en\n");
         WriteText(dir.File("scrvf7_ro.lng"), "6507\tAlege\n");
     }
     CLanguages Load(std::uint16_t nUser = 1033) {
@@ -72,20 +74,45 @@ TEST(Languages, ChoiceFromRegistryAndCatalogue) {
         bool bActive;
         const char* pszText6507;
     } const cases[] = {
-        {"regional mode from the catalogue, German user", kCatalogue, {}, {}, 1031, true,
+        {"regional mode from the catalogue, German user",
+         kCatalogue,
+         {},
+         {},
+         1031,
+         true,
          "Bitte Wählen"},
-        {"regional mode from the registry", "en\nscrvf7_de.lng\n", 1, {}, 1031, true,
+        {"regional mode from the registry",
+         "en\nscrvf7_de.lng\n",
+         1,
+         {},
+         1031,
+         true,
          "Bitte Wählen"},
         {"regional value 0 falls through to the chosen id", kCatalogue, 0, 1031, 1033, true,
          "Bitte Wählen"},
         {"chosen id from the registry", kCatalogue, {}, 1031, 1033, true, "Bitte Wählen"},
         {"catalogue code, either case", "DE\nscrvf7_de.lng\n", {}, {}, 1033, true, "Bitte Wählen"},
-        {"unknown first line: no language", "zz\nscrvf7_de.lng\n", {}, {}, 1031, false,
+        {"unknown first line: no language",
+         "zz\nscrvf7_de.lng\n",
+         {},
+         {},
+         1031,
+         false,
          "Please select a file to convert to PDF"},
-        {"full id does not match the primary id in the table", kCatalogue, {}, 1048, 1033, false,
+        {"full id does not match the primary id in the table",
+         kCatalogue,
+         {},
+         1048,
+         1033,
+         false,
          "Please select a file to convert to PDF"},
         {"primary id 24 matches Romanian", kCatalogue, {}, 24, 1033, true, "Alege"},
-        {"id not in the list", "REGST\nscrvf7_en.lng\n", {}, {}, 1031, false,
+        {"id not in the list",
+         "REGST\nscrvf7_en.lng\n",
+         {},
+         {},
+         1031,
+         false,
          "Please select a file to convert to PDF"},
         {"no catalogue", "", {}, {}, 1031, false, "Please select a file to convert to PDF"},
     };
@@ -112,8 +139,8 @@ TEST(Languages, MissingTextsFallBackToEnglishThenBuiltIn) {
     CFolder folder(kCatalogue);
     const auto languages = folder.Load(1031);
     ASSERT_TRUE(languages.IsActive());
-    EXPECT_EQ(languages.GetText(IDS_SELECT_FILE), "Bitte Wählen"); // German file
-    EXPECT_EQ(languages.GetText(6012), "Do not ask");                // English file
+    EXPECT_EQ(languages.GetText(IDS_SELECT_FILE), "Bitte Wählen");      // German file
+    EXPECT_EQ(languages.GetText(6012), "Do not ask");                   // English file
     EXPECT_EQ(languages.GetText(IDS_FILE_NOT_FOUND), "File not found"); // built in
     EXPECT_EQ(languages.GetText(4242), "");
 }
@@ -129,7 +156,10 @@ TEST(Languages, LineRules) {
         {"tab wins over an earlier space", "6507 x\tafter tab\n", std::nullopt},
         {"leading tabs and blanks skipped", "6507\t \t  Text\r\n", "Text"},
         {"comment", ";6507\tCommented\n", std::nullopt},
-        {"byte-order mark line", "\xEF\xBB\xBF" "6507\tWith mark\n", std::nullopt},
+        {"byte-order mark line",
+         "\xEF\xBB\xBF"
+         "6507\tWith mark\n",
+         std::nullopt},
         {"longer key", "65070\tOther\n", std::nullopt},
         {"shorter key", "650\tOther\n", std::nullopt},
         {"empty key", "\t6507 Text\n", std::nullopt},
@@ -146,7 +176,11 @@ TEST(Languages, TextsAreConvertedFromTheCodePage) {
     EXPECT_EQ(CLanguages::LookupKey("1\t\xCF\xF0\xE8\n", "1", 1251), "При");
     EXPECT_EQ(CLanguages::LookupKey("1\t\x93\xFA\x96\x7B\n", "1", 932), "日本");
     // An undefined byte of 1252 does not lose the rest of the text.
-    EXPECT_EQ(CLanguages::LookupKey("1\ta\x81" "b\n", "1", 1252), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(CLanguages::LookupKey("1\ta\x81"
+                                    "b\n",
+                                    "1", 1252),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(Languages, LongTextsAreCut) {
@@ -185,11 +219,13 @@ TEST(LanguageTable, LocaleNamesMapToTableIds) {
         const char* pszLocale;
         std::uint16_t nId;
     } const cases[] = {
-        {"de_DE.UTF-8", 1031}, {"de_CH", 1031},       {"en_GB.UTF-8", 1033}, {"C", 1033},
-        {"POSIX", 1033},       {"C.UTF-8", 1033},     {"pt_BR.UTF-8", 1046}, {"pt_PT", 2070},
-        {"zh_CN.UTF-8", 2052}, {"zh_TW.UTF-8", 1028}, {"sl_SI", 36},         {"el_GR", 8},
-        {"ko_KR.EUC-KR", 18},  {"nb_NO", 20},         {"ro_RO", 24},         {"sr_RS@latin", 2074},
-        {"sr_RS", 0},          {"eo", 0},             {"br_FR", 0},          {"FR_fr", 1036},
+        {"de_DE.UTF-8", 1031}, {"de_CH", 1031}, {"en_GB.UTF-8", 1033},
+        {"C", 1033},           {"POSIX", 1033}, {"C.UTF-8", 1033},
+        {"pt_BR.UTF-8", 1046}, {"pt_PT", 2070}, {"zh_CN.UTF-8", 2052},
+        {"zh_TW.UTF-8", 1028}, {"sl_SI", 36},   {"el_GR", 8},
+        {"ko_KR.EUC-KR", 18},  {"nb_NO", 20},   {"ro_RO", 24},
+        {"sr_RS@latin", 2074}, {"sr_RS", 0},    {"eo", 0},
+        {"br_FR", 0},          {"FR_fr", 1036},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LanguageIdFromLocale(c.pszLocale), c.nId) << c.pszLocale;
