@@ -119,4 +119,47 @@ private:
 
     // ---- Analysis routines (implemented in viewer/analysis) ----
 public:
+    // Smoothing weights and pass counts (the "Filter" settings).
+    struct CFilterSettings {
+        int anCoefficient[5] = {1, 1, 1, 1, 1};
+        int nLight = 1, nMedium = 2, nHeavy = 3;
+        int nMaxNumber = 10;
+        // Weights symmetric (c1 = c5, c2 = c4), rising to the middle, sum 1..20.
+        bool WeightsValid() const;
+        int Passes(int nFilterType) const; // 0 for an unknown type
+    };
+    enum class ESmoothResult {
+        kNothing,           // unknown filter type or no passes
+        kSmoothed,          // every pass ran
+        kInvalidParameters, // weights rejected, trace unchanged
+        kLimitReached       // the diagram had its most passes; some or none ran
+    };
+    // Least-squares parabola y = c0 + c1 x + c2 x² and its coefficient of determination.
+    struct CParabola {
+        double c0 = 0, c1 = 0, c2 = 0, r2 = 0;
+    };
+
+    // Conditioning of the traces (change them in place, recompute nothing).
+    int RemoveSpikes();
+    ESmoothResult Smooth(int nFilterType, const CFilterSettings& settings);
+    void Rotate(int n);
+
+    // Combustion parameters. Stroke counts other than 4 are taken as 2: a file's 0 reads as 1,
+    // and the trace layout only knows these two forms.
+    float IndicatedPressure(int nRodLength, int nStroke, int nStrokes) const;
+    float IndicatedPower(int nStroke, int nBore, int nStrokes) const;
+    uint32_t IgnitionPoint(int nStrokes, int nR2Percent) const;
+    uint32_t CompressionPressure(int nStrokes) const;
+    uint32_t MaxPressurePoint(int nStrokes) const;
+    uint32_t ExpansionPressure(int nStrokes) const;
+    CParabola FitParabola(int nFirst, int nLast) const;
+    void ComputeAll(int nStrokes, int nRodLength, int nStroke, int nBore, int nR2Percent);
+
+    // Fuel-injection parameters, each using the stored results of the ones before it.
+    uint32_t PumpRiseStart() const;
+    uint32_t NozzleOpening() const;
+    int16_t InjectionPressureRise() const;
+    uint32_t MaxInjectionPressure() const;
+    int16_t InjectionDuration() const;
+    void ComputeFuel();
 };
