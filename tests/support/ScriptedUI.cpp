@@ -3,6 +3,7 @@
 MbResult CScriptedUI::MessageBox(const std::string& strText, MbButtons buttons, MbIcon icon,
                                  const std::string& strCaption) {
     m_messages.push_back({strText, buttons, icon, strCaption});
+    m_events.push_back("message");
     if (!m_answers.empty()) {
         MbResult r = m_answers.front();
         m_answers.pop_front();
@@ -23,6 +24,7 @@ MbResult CScriptedUI::MessageBox(const std::string& strText, MbButtons buttons, 
 
 CFileDialogResult CScriptedUI::FileDialog(const CFileDialogRequest& request) {
     m_fileRequests.push_back(request);
+    m_events.push_back("file");
     if (m_fileAnswers.empty())
         return {};
     CFileDialogResult r = m_fileAnswers.front();
@@ -31,6 +33,7 @@ CFileDialogResult CScriptedUI::FileDialog(const CFileDialogRequest& request) {
 }
 
 std::optional<std::string> CScriptedUI::ChooseFolder(const std::string&, const std::string&) {
+    m_events.push_back("folder");
     if (m_folderAnswers.empty())
         return std::nullopt;
     auto r = m_folderAnswers.front();
@@ -48,4 +51,27 @@ std::vector<std::string> CScriptedUI::Texts() const {
     for (const auto& m : m_messages)
         v.push_back(m.strText);
     return v;
+}
+
+bool CScriptedUI::UserVariablesDialog(CUserVarData& data) {
+    m_events.push_back("uservars");
+    if (m_userVarAnswers.empty())
+        return false;
+    auto f = std::move(m_userVarAnswers.front());
+    m_userVarAnswers.pop_front();
+    return f(data);
+}
+
+bool CScriptedUI::CylinderDataSheet(CCylinderSheetData& data) {
+    m_events.push_back("sheet");
+    if (m_sheetAnswers.empty())
+        return false;
+    auto f = std::move(m_sheetAnswers.front());
+    m_sheetAnswers.pop_front();
+    return f(data);
+}
+
+void CScriptedUI::CalibrationDialog(const CCalibrationDisplay& data) {
+    m_events.push_back("calibration");
+    m_calibrations.push_back(data);
 }

@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+struct CUserVarData;
+struct CCylinderSheetData;
+struct CCalibrationDisplay;
+
 // What document and device operations need from the user. The viewer implements it with real
 // dialogs; tests implement it with a scripted fake. Core code never shows a window itself.
 
@@ -18,12 +22,14 @@ struct CFileDialogRequest {
     std::string strDefaultExt;          // without the dot, e.g. "vav"
     std::string strInitialPath;         // proposed file name (may include a folder)
     bool bDisableCommunication = false; // offer the "Disable Communication" check box
+    bool bReadOnlyOption = false;       // offer the "Open as read-only" check box
 };
 
 struct CFileDialogResult {
     bool bAccepted = false;             // OK pressed
     std::string strPath;                // chosen path when accepted
     bool bDisableCommunication = false; // state of the extra check box as the dialog closed
+    bool bReadOnly = false;             // state of the read-only check box as the dialog closed
 };
 
 class CUserInterface {
@@ -50,4 +56,12 @@ public:
     // The main window's caption (set after a save) and the cylinder bar's count.
     virtual void SetMainTitle(const std::string& /*strTitle*/) {}
     virtual void CylinderCountChanged(int /*nCylinders*/) {}
+
+    // The "User Variables and Note" dialog over data filled from a document. True when the
+    // user pressed OK (the caller then applies the data); without a dialog nothing changes.
+    virtual bool UserVariablesDialog(CUserVarData& /*data*/) { return false; }
+    // The "Additional Cylinder Data" sheet, same contract.
+    virtual bool CylinderDataSheet(CCylinderSheetData& /*data*/) { return false; }
+    // The read-only "Calibration Data" dialog of one cylinder.
+    virtual void CalibrationDialog(const CCalibrationDisplay& /*data*/) {}
 };

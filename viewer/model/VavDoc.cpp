@@ -140,6 +140,8 @@ void CVavDoc::ResetScale() {
 }
 
 std::string CVavDoc::GetTitle() const {
+    if (m_strPathName.empty())
+        return m_strTitle;
     size_t pos = m_strPathName.find_last_of("/\\");
     return pos == std::string::npos ? m_strPathName : m_strPathName.substr(pos + 1);
 }

@@ -94,13 +94,39 @@ public:
     bool WriteVav(const std::string& strPath);
     static std::string WithVavExtension(const std::string& strPath);
 
+    // ---- Document lifecycle (messages and questions go through Env().UI()) ----
+    // Codes of the save routines: failure, success, and "Disable Communication" checked.
+    enum { SAVE_FAILED = 0, SAVE_OK = 1, SAVE_NO_COMMUNICATION = 202 };
+    // Every field back to the new-record values, no cylinders, no path, unmodified.
+    void DeleteContents();
+    // New-document defaults, user variable names from "set1.udv" in the start directory.
+    bool OnNewDocument();
+    // Version check, read, reference measurement when in use, recent-file list.
+    bool OnOpenDocument(const std::string& strPath);
+    // The automatic file name in m_strDataFolder, made unique (_0 ... _9, then _L).
+    std::string ProposeFileName() const;
+    // File Save: to m_strDataFolder + title, or Save As when the folder is not usable. A
+    // document without a file name is saved under the automatic name, never over another file.
+    int SaveToDataFolder();
+    // File Save As: proposes a name in the start directory and asks for the file. Shows the
+    // save-as warning when nothing was saved (not for SAVE_NO_COMMUNICATION).
+    int SaveAs();
+    // The close question for a modified document; false when the document stays open.
+    bool SaveModified();
+    // Saves for mailing; the attachment path, or empty when nothing was saved.
+    std::string SaveForMail();
+    // Shows the user-variables dialog and then the additional cylinder data sheet, applying
+    // what the user confirms (run before every save when "Prompt User Data" is on).
+    void PromptUserDataDialogs();
+
     // ---- Document state ----
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool b = true) { m_bModified = b; }
     const std::string& GetPathName() const { return m_strPathName; }
     void SetPathName(const std::string& s) { m_strPathName = s; }
-    // File name without the folder.
+    // File name without the folder; for a document without a file the title given to it.
     std::string GetTitle() const;
+    void SetTitle(const std::string& s) { m_strTitle = s; }
 
     // ---- Engine header and document fields ----
     std::string m_strShipName = "ms Noname";
@@ -158,7 +184,15 @@ public:
     int32_t m_nLsMinPressure = 0;
 
 private:
+    // Runs the user-data prompt when on, then writes; *pWritten gets the file's name.
+    bool WriteDocument(const std::string& strPath, std::string* pWritten = nullptr);
+    // Save in m_strDataFolder (known to be accessible) under the title or the automatic name.
+    int SaveInDataFolder(std::string* pWritten);
+    // Proposal, missing-folder question, save dialog and write; no warning.
+    int SaveWithDialog(std::string* pWritten);
+
     CDocEnvironment* m_pEnv;
     bool m_bModified = false;
     std::string m_strPathName;
+    std::string m_strTitle;
 };
