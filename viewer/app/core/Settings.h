@@ -50,13 +50,19 @@ public:
     std::vector<std::string> ReadRecentFiles() const;
     void WriteRecentFiles(const std::vector<std::string>& files);
     // Puts a path at the top of the recent-file list (at most 8, no duplicates).
-    void AddRecentFile(const std::string& strPath);
+    void AddRecentFile(const std::string& strPath) override;
 
     // ---- CDocEnvironment ----
     COLORREF CylinderColor(int i) const override;
     std::string StartDirectory() const override { return m_strStartDirectory; }
     CUserInterface* UI() const override { return m_pUI; }
     void SetUI(CUserInterface* pUI) { m_pUI = pUI; }
+    bool PromptUserData() const override { return m_nPromptUserData != 0; }
+    void SetPromptUserData(bool b) override { m_nPromptUserData = b ? 1 : 0; }
+    bool MarineInstallation() const override { return m_nInstallation != 0; }
+    bool UseReference() const override { return m_bUseReference; }
+    void SetUseReference(bool b) override { m_bUseReference = b; }
+    std::string ReferencePath() const override { return m_strReference1; }
 
     // "Reference file List"
     std::string m_strReference1;
