@@ -121,8 +121,8 @@ uint32_t CCylinder::CompressionPressure(int nStrokes) const {
 CCylinder::CParabola CCylinder::FitParabola(int nFirst, int nLast) const {
     CParabola out;
     const int n = nLast - nFirst;
-    if (n <= 0)
-        return out;
+    if (n < 3)
+        return out; // fewer than three samples fix no parabola
     // Extended precision: x is the raw index (up to 3600), so x⁴ sums reach 10^15 and the
     // normal equations are badly conditioned in plain double.
     long double s0 = n, s1 = 0, s2 = 0, s3 = 0, s4 = 0, sy = 0, sxy = 0, sxxy = 0, syy = 0;
@@ -146,7 +146,7 @@ CCylinder::CParabola CCylinder::FitParabola(int nFirst, int nLast) const {
             if (std::fabs(a[r][col]) > std::fabs(a[piv][col]))
                 piv = r;
         if (a[piv][col] == 0)
-            return out; // singular (fewer than three samples): no parabola
+            return out;
         if (piv != col)
             for (int k = 0; k < 4; ++k)
                 std::swap(a[col][k], a[piv][k]);
