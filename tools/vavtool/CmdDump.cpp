@@ -1,0 +1,91 @@
+// vavtool dump / write: a measurement file as JSON and back.
+#include "AtomicFile.h"
+#include "Commands.h"
+#include "VavtoolCommon.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Indented JSON, except that arrays of plain values stay on one line: a trace would otherwise
+// take 3601 lines.
+void Pretty(const Json& j, std::string& out, int indent) {
+    const std::string pad(size_t(indent + 2), ' ');
+    if (j.is_object() && !j.empty()) {
+        out += "{\n";
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!first)
+                out += ",\n";
+            first = false;
+            out += pad + Json(it.key()).dump() + ": ";
+            Pretty(it.value(), out, indent + 2);
+        }
+        out += "\n" + std::string(size_t(indent), ' ') + "}";
+    } else if (j.is_array() && !j.empty() &&
+               std::any_of(j.begin(), j.end(), [](const Json& e) { return e.is_structured(); })) {
+        out += "[\n";
+        for (size_t i = 0; i < j.size(); ++i) {
+            out += pad;
+            Pretty(j[i], out, indent + 2);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        out += std::string(size_t(indent), ' ') + "]";
+    } else {
+        out += j.dump();
+    }
+}
+
+void RunDump(const std::string& strFile, bool bTraces) {
+    std::unique_ptr<CVavDoc> doc = LoadDocument(strFile);
+    std::string out;
+    Pretty(DocToJson(*doc, bTraces), out, 0);
+    out += "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+void RunWrite(const std::string& strJson, const std::string& strOut) {
+    std::string text;
+    if (strJson == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        auto bytes = ReadFileBytes(strJson);
+        if (!bytes)
+            throw CVavtoolError("cannot read " + strJson);
+        text.assign(bytes->begin(), bytes->end());
+    }
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw CVavtoolError(strJson + ": not valid JSON: " + e.what());
+    }
+    CVavDoc doc;
+    JsonToDoc(json, doc);
+    SaveDocument(doc, strOut);
+}
+
+CCommandRegistrar reg("dump", [](CLI::App& app, CVavtoolOptions&) {
+    auto file = std::make_shared<std::string>();
+    auto traces = std::make_shared<bool>(false);
+    CLI::App* dump = app.add_subcommand("dump", "print a measurement file as JSON");
+    dump->add_option("FILE", *file, "measurement file (.vav)")->required();
+    dump->add_flag("--traces", *traces, "include the 3601 samples of both traces per cylinder");
+    dump->callback([file, traces] { RunDump(*file, *traces); });
+
+    auto json = std::make_shared<std::string>();
+    auto out = std::make_shared<std::string>();
+    CLI::App* write = app.add_subcommand(
+        "write", "write a version-3 measurement file from JSON as dump prints it");
+    write->add_option("JSON", *json, "JSON file, or - for standard input")->required();
+    write->add_option("-o,--output", *out, "measurement file to write (.vav)")->required();
+    write->callback([json, out] { RunWrite(*json, *out); });
+});
+
+} // namespace
