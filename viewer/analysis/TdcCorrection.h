@@ -52,7 +52,7 @@ bool TdcOrderValid(const CTdcPageData& page);
 bool LinkedCorrection(CTdcPageData& page, CUserInterface* pUI);
 // "Add correction": adds m_fCorrection to every angle, modulo 360.
 void AddCorrection(CTdcPageData& page);
-// 1 when the angles follow the order of ignition within 1.0 degree, else 0.
+// 1 when the angles follow the order of ignition (within 10 degrees), else 0.
 int CheckTdcConsistency(const CTdcPageData& page);
 // OK of the sheet: writes angles, order, V angle and link flag to the document and stamps the
 // modification time. A cylinder whose angle changes is emptied (its traces were measured with
