@@ -120,6 +120,7 @@ TEST(Lifecycle, OpenRejectsWhatItCannotRead) {
         std::vector<std::string> messages;
     } cases[] = {
         {dir.File("missing.vav"), {"Could not open the file!"}},
+        {dir.Path(), {"Could not open the file!"}},
         {dir.File("v4.vav"), {"Incompatible file.\n Wrong or old data format."}},
         {dir.File("short.vav"), {"Incompatible file.\n Wrong or old data format."}},
         {dir.File("many.vav"), {}},

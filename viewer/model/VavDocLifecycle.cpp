@@ -108,6 +108,10 @@ bool CVavDoc::OnOpenDocument(const std::string& strPath) {
     uint8_t magic[8] = {};
     ssize_t got = ::read(fd, magic, sizeof magic);
     ::close(fd);
+    if (got < 0) { // a folder, or a file the system will not read
+        Tell(ui, "Could not open the file!", MbIcon::Error);
+        return false;
+    }
     int version = got == ssize_t(sizeof magic) ? VersionFromMagic(magic) : VAV_VERSION_UNKNOWN;
     if (version == VAV_VERSION_UNKNOWN) {
         Tell(ui, "Incompatible file.\n Wrong or old data format.", MbIcon::Error);
