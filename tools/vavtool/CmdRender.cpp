@@ -1,0 +1,172 @@
+// vavtool render: the P-A diagram as the window shows it, or its printed page, without a
+// display, so pictures can be made in batch and compared.
+#if HAVE_VQ_VIEWS
+#include "Commands.h"
+#include "DiagramRender.h"
+#include "VavtoolCommon.h"
+
+#if HAVE_VQ_APP_CORE
+#include "IniFile.h"
+#endif
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct CRenderArgs {
+    std::string strFile;
+    std::string strView = "pa";
+    std::string strCylinders = "1";
+    int nMode = 0;
+    int nDrawMode = -1;
+    std::string strScale;
+    std::string strSize = "1280x720";
+    std::string strReference;
+    bool bPrint = false;
+    std::string strOut;
+};
+
+std::vector<int> ParseInts(const std::string& s, char sep, const char* pszWhat) {
+    std::vector<int> out;
+    std::stringstream ss(s);
+    std::string item;
+    while (std::getline(ss, item, sep)) {
+        try {
+            size_t used = 0;
+            int v = std::stoi(item, &used);
+            if (used != item.size())
+                throw std::invalid_argument(item);
+            out.push_back(v);
+        } catch (const std::exception&) {
+            throw CVavtoolError(std::string("bad ") + pszWhat + ": " + s);
+        }
+    }
+    return out;
+}
+
+// The drawing settings: built-in defaults, or those of the settings file given.
+CDiagramSettings ReadSettings(const CVavtoolOptions& opts) {
+    CDiagramSettings s;
+#if HAVE_VQ_APP_CORE
+    if (!opts.strSettings.empty()) {
+        CIniFile ini(opts.strSettings);
+        s.crBackground = COLORREF(ini.GetInt("Color Table", "PA-Background", 16777215));
+        s.crGrid = COLORREF(ini.GetInt("Color Table", "PA-Grid", 0));
+        s.bCompressCurve = ini.GetInt("Preferences", "Compress. Curve", 1) != 0;
+        s.bMaxPressCurve = ini.GetInt("Preferences", "MaxPress. Curve", 0) != 0;
+        s.bMarine = ini.GetInt("Preferences", "Installation", 1) != 0;
+        s.nDrawDpDf = ini.GetInt("Preferences", "Draw DP_DF", 0);
+        s.nDF = ini.GetInt("Filter", "DF", 10);
+        s.nMean = ini.GetInt("Filter", "Mean", 7);
+    }
+#else
+    if (!opts.strSettings.empty())
+        throw CVavtoolError("--settings is not supported by this build");
+#endif
+    return s;
+}
+
+void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
+    if (a.strView != "pa")
+        throw CVavtoolError("unknown view: " + a.strView + " (known: pa)");
+    std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
+    int n = std::min<int>(doc->m_nCylinders, doc->CylinderRecords());
+    for (int i = 0; i < doc->CylinderRecords(); ++i)
+        doc->GetCylinder(i)->m_bSelected = 0;
+    for (int c : ParseInts(a.strCylinders, ',', "cylinder list")) {
+        if (c < 1 || c > n)
+            throw CVavtoolError("cylinder " + std::to_string(c) + " out of range 1.." +
+                                std::to_string(n));
+        doc->GetCylinder(c - 1)->m_bSelected = 1;
+    }
+    CDiagramSettings settings = ReadSettings(opts);
+    if (a.nDrawMode >= 0)
+        settings.nDrawDpDf = a.nDrawMode;
+    CReferenceHeader ref;
+    std::unique_ptr<CVavDoc> refDoc;
+    if (!a.strReference.empty()) {
+        refDoc = LoadDocument(a.strReference);
+        for (int i = 0; i < refDoc->CylinderRecords(); ++i)
+            if (CCylinder* r = doc->AddRefCylinder())
+                *r = *refDoc->GetCylinder(i);
+        doc->m_bReference = 1;
+        settings.bUseReference = true;
+        doc->ResetScale();
+        ref.bShown = true;
+        ref.strFileName = refDoc->GetTitle();
+        ref.strShipName = refDoc->m_strShipName;
+        ref.strEngineType = refDoc->m_strEngineType;
+        ref.tMeasured = refDoc->m_tMeasured;
+    }
+    if (!a.strScale.empty()) {
+        std::vector<int> v = ParseInts(a.strScale, ',', "scale");
+        if (v.size() != 4)
+            throw CVavtoolError("--scale needs A0,A1,PMIN,PMAX");
+        if (v[1] <= v[0] || v[3] <= v[2])
+            throw CVavtoolError("--scale needs A0 < A1 and PMIN < PMAX");
+        doc->m_nPaInitialAngle = v[0];
+        doc->m_nPaFinalAngle = v[1];
+        doc->m_nPaMinPressure = v[2];
+        doc->m_nPaMaxPressure = v[3];
+    }
+
+    // Fonts and painting need a GUI application; without a display it runs offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char arg0[] = "vavtool";
+    static char* argv[] = {arg0, nullptr};
+    QGuiApplication qapp(argc, argv);
+    const QString out = QString::fromStdString(a.strOut);
+    if (a.bPrint) {
+        QString err;
+        if (!WritePAPagePdf(out, *doc, settings, a.nMode, ref, &err))
+            throw CVavtoolError(err.toStdString());
+        return;
+    }
+    std::vector<int> wh = ParseInts(a.strSize, 'x', "size");
+    if (wh.size() != 2 || wh[0] < 1 || wh[1] < 1 || wh[0] > 16000 || wh[1] > 16000)
+        throw CVavtoolError("--size needs WxH between 1x1 and 16000x16000");
+    QImage img = RenderPADiagram(*doc, settings, a.nMode, QSize(wh[0], wh[1]));
+    // Written beside the target first, so a failure leaves an existing picture as it was.
+    const QString tmp = out + QStringLiteral(".part");
+    const QByteArray fmt = QFileInfo(out).suffix().toLower().toLatin1();
+    if (!img.save(tmp, fmt.isEmpty() ? "PNG" : fmt.constData()) ||
+        std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(out).constData()) != 0) {
+        QFile::remove(tmp);
+        throw CVavtoolError("cannot write " + a.strOut);
+    }
+}
+
+CCommandRegistrar reg("render", [](CLI::App& app, CVavtoolOptions& opts) {
+    auto args = std::make_shared<CRenderArgs>();
+    CLI::App* cmd = app.add_subcommand("render", "draw a diagram view into a picture or PDF");
+    cmd->add_option("file", args->strFile, "measurement file (.vav)")->required();
+    cmd->add_option("--view", args->strView, "diagram: pa")->capture_default_str();
+    cmd->add_option("--cylinders", args->strCylinders, "selected cylinders, e.g. 1,3")
+        ->capture_default_str();
+    cmd->add_option("--mode", args->nMode, "curves: 0 pressure, 1 fuel, 2 both")
+        ->check(CLI::Range(0, 2))
+        ->capture_default_str();
+    cmd->add_option("--draw-mode", args->nDrawMode,
+                    "\"Draw DP_DF\": 0 plain, 1 difference curves, 2 logarithmic")
+        ->check(CLI::Range(0, 2));
+    cmd->add_option("--scale", args->strScale, "A0,A1,PMIN,PMAX (degrees, bar)");
+    cmd->add_option("--size", args->strSize, "picture size WxH")->capture_default_str();
+    cmd->add_option("--reference", args->strReference, "reference measurement to show");
+    cmd->add_flag("--print", args->bPrint, "the printed page as PDF");
+    cmd->add_option("-o,--output", args->strOut, "picture (.png) or, with --print, PDF file")
+        ->required();
+    cmd->callback([args, &opts] { RunRender(*args, opts); });
+});
+
+} // namespace
+#endif

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DiagramSettings.h"
+#include "PrintedPage.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class CVavDoc;
+class QPagedPaintDevice;
+class QPainter;
+
+// Draws the P-A diagram as the window shows it (without the cursor) into a new image.
+QImage RenderPADiagram(const CVavDoc& doc, const CDiagramSettings& settings, int nCurveMode,
+                       QSize size);
+// Draws into an existing painter over a widget or image of the given size.
+void PaintPADiagram(QPainter& painter, const CVavDoc& doc, const CDiagramSettings& settings,
+                    int nCurveMode, QSize size);
+// Draws the printed page of the P-A diagram onto one page of a paged device.
+void PaintPAPage(QPainter& painter, QPagedPaintDevice& device, const CVavDoc& doc,
+                 const CDiagramSettings& settings, int nCurveMode, const CReferenceHeader& ref);
+// Writes the printed page as a one-page PDF file (A4 portrait, 600 dpi); false with a
+// reason when the file cannot be written.
+bool WritePAPagePdf(const QString& strPath, const CVavDoc& doc, const CDiagramSettings& settings,
+                    int nCurveMode, const CReferenceHeader& ref, QString* pError = nullptr);
