@@ -138,7 +138,29 @@ double CSampleGenerator::PistonTravel(double dAngleDeg, const CCycleConditions& 
     return (r * (1.0 - std::cos(th)) + l - root) / (2.0 * r);
 }
 
-std::vector<double> CSampleGenerator::PressureCurve(const CCycleConditions& c) {
+namespace {
+
+// Crank angle (degrees) and piston travel (fraction of the stroke) at every sample index:
+// they depend on the geometry only, so searches over the combustion compute them once.
+struct CKinematics {
+    std::vector<double> angle, travel;
+    explicit CKinematics(const CCycleConditions& c) : angle(kCycle + 1), travel(kCycle + 1) {
+        const int strokes = c.nStrokes == 4 ? 4 : 2;
+        for (int i = 0; i <= kCycle; ++i) {
+            angle[size_t(i)] = AngleDeg(i, strokes);
+            travel[size_t(i)] = CSampleGenerator::PistonTravel(angle[size_t(i)], c);
+        }
+    }
+};
+
+double CyclePind(const std::vector<double>& p, const CKinematics& kin) {
+    double work = 0;
+    for (size_t i = 1; i < p.size() && i <= size_t(kCycle); ++i)
+        work += 0.5 * (p[i] + p[i - 1]) * (kin.travel[i] - kin.travel[i - 1]);
+    return work;
+}
+
+std::vector<double> CurveForDuration(const CCycleConditions& c, const CKinematics& kin) {
     const int strokes = c.nStrokes == 4 ? 4 : 2;
     const double pScav = std::max(0.1, c.dScavPressure);
     const double pComp = std::max(c.dCompressionPressure, pScav * 1.5);
@@ -147,50 +169,44 @@ std::vector<double> CSampleGenerator::PressureCurve(const CCycleConditions& c) {
 
     // Clearance volume from the compression pressure reached without combustion:
     // pComp = pScav * ((vc + xs) / vc)^nc.
-    const double xs = PistonTravel(c.dCompressionStart, c);
+    const double xs = CSampleGenerator::PistonTravel(c.dCompressionStart, c);
     const double ratio = std::pow(pComp / pScav, 1.0 / nc);
     const double vc = xs / (ratio - 1.0);
 
-    std::vector<double> angle(kCycle + 1), vol(kCycle + 1), burnt(kCycle + 1);
-    for (int i = 0; i <= kCycle; ++i) {
-        angle[size_t(i)] = AngleDeg(i, strokes);
-        vol[size_t(i)] = vc + PistonTravel(angle[size_t(i)], c);
-        burnt[size_t(i)] = Burnt(angle[size_t(i)], c);
-    }
     const int iStart = IndexOfDeg(c.dCompressionStart, strokes);
     const int iOpen = std::max(iStart + 1, IndexOfDeg(c.dExhaustOpen, strokes));
 
-    // From the closing of the ports to the exhaust opening the pressure obeys
+    // From the closing of the ports on the pressure obeys
     // p[i+1] = p[i] * (v[i]/v[i+1])^n + Q * (n - 1) * dx / v, which is linear in the heat Q:
     // keep the motored part and the response to Q = 1 apart and pick Q for the peak.
     std::vector<double> motored(kCycle + 1, pScav), response(kCycle + 1, 0.0);
-    motored[size_t(iStart)] = pScav * std::pow((vc + xs) / vol[size_t(iStart)], nc);
+    motored[size_t(iStart)] = pScav * std::pow((vc + xs) / (vc + kin.travel[size_t(iStart)]), nc);
+    double burntPrev = Burnt(kin.angle[size_t(iStart)], c);
     for (int i = iStart; i < kCycle; ++i) {
         const size_t k = size_t(i);
-        const double x = 0.5 * (burnt[k] + burnt[k + 1]);
-        const double n = nc + (ne - nc) * x;
-        const double step = std::pow(vol[k] / vol[k + 1], n);
-        const double heat = (n - 1.0) * (burnt[k + 1] - burnt[k]) / (0.5 * (vol[k] + vol[k + 1]));
+        const double burnt = Burnt(kin.angle[k + 1], c);
+        const double v0 = vc + kin.travel[k], v1 = vc + kin.travel[k + 1];
+        const double n = nc + (ne - nc) * 0.5 * (burntPrev + burnt);
+        const double step = std::pow(v0 / v1, n);
+        const double heat = (n - 1.0) * (burnt - burntPrev) / (0.5 * (v0 + v1));
         motored[k + 1] = motored[k] * step;
         response[k + 1] = response[k] * step + heat;
+        burntPrev = burnt;
     }
-    auto peak = [&](double q) {
-        double m = 0;
-        for (int i = iStart; i < iOpen; ++i)
-            m = std::max(m, motored[size_t(i)] + q * response[size_t(i)]);
-        return m;
-    };
+    // The peak max(motored + Q * response) before the exhaust opens reaches the target for
+    // the smallest Q at which one sample touches it.
     double q = 0;
-    if (!c.bMotored && c.dMaxPressure > peak(0.0)) {
-        double hi = 1.0;
-        while (peak(hi) < c.dMaxPressure && hi < 1e7)
-            hi *= 2;
-        double lo = 0;
-        for (int it = 0; it < 60; ++it) {
-            double mid = 0.5 * (lo + hi);
-            (peak(mid) < c.dMaxPressure ? lo : hi) = mid;
+    if (!c.bMotored) {
+        double best = -1;
+        for (int i = iStart; i < iOpen; ++i) {
+            const size_t k = size_t(i);
+            if (response[k] > 1e-12) {
+                const double qi = (c.dMaxPressure - motored[k]) / response[k];
+                if (best < 0 || qi < best)
+                    best = qi;
+            }
         }
-        q = 0.5 * (lo + hi);
+        q = std::max(0.0, best);
     }
 
     std::vector<double> p(kCycle + 1, pScav);
@@ -201,14 +217,34 @@ std::vector<double> CSampleGenerator::PressureCurve(const CCycleConditions& c) {
             // Blow-down: the gas escapes through the exhaust towards the pressure behind it.
             double back = pScav;
             if (strokes == 4)
-                back = pScav + 0.3 * (1.0 - Rise((angle[k] - 345.0) / 30.0));
-            const double t = (angle[k] - angle[size_t(iOpen)]) / std::max(1.0, c.dBlowDownWidth);
+                back = pScav + 0.3 * (1.0 - Rise((kin.angle[k] - 345.0) / 30.0));
+            const double t =
+                (kin.angle[k] - kin.angle[size_t(iOpen)]) / std::max(1.0, c.dBlowDownWidth);
             v = back + (v - back) * std::exp(-t * t);
         }
         p[k] = v;
     }
     p[kCycle] = p[0];
     return p;
+}
+
+} // namespace
+
+std::vector<double> CSampleGenerator::PressureCurve(const CCycleConditions& c) {
+    const CKinematics kin(c);
+    if (c.dTargetPind <= 0 || c.bMotored)
+        return CurveForDuration(c, kin);
+    // For a given peak a longer combustion releases more heat after it and does more work:
+    // search the duration that gives the mean indicated pressure asked for.
+    CCycleConditions k = c;
+    double lo = 10, hi = 150;
+    for (int it = 0; it < 22; ++it) {
+        k.dCombustionDuration = 0.5 * (lo + hi);
+        (CyclePind(CurveForDuration(k, kin), kin) < c.dTargetPind ? lo : hi) =
+            k.dCombustionDuration;
+    }
+    k.dCombustionDuration = 0.5 * (lo + hi);
+    return CurveForDuration(k, kin);
 }
 
 std::vector<double> CSampleGenerator::FuelCurve(const CCycleConditions& c) {
@@ -256,19 +292,16 @@ std::vector<double> CSampleGenerator::FuelCurve(const CCycleConditions& c) {
     return f;
 }
 
+double CSampleGenerator::IndicatedPressure(const std::vector<double>& p,
+                                           const CCycleConditions& c) {
+    return CyclePind(p, CKinematics(c));
+}
+
 double CSampleGenerator::IndicatedPressure(const CCylinder& cyl, const CCycleConditions& c) {
-    const int strokes = c.nStrokes == 4 ? 4 : 2;
-    double work = 0;
-    double vPrev = PistonTravel(AngleDeg(0, strokes), c);
-    double pPrev = int16_t(cyl.GetPressure(0)) * 0.1;
-    for (int i = 1; i <= kCycle; ++i) {
-        const double v = PistonTravel(AngleDeg(i, strokes), c);
-        const double p = int16_t(cyl.GetPressure(i)) * 0.1;
-        work += 0.5 * (p + pPrev) * (v - vPrev);
-        vPrev = v;
-        pPrev = p;
-    }
-    return work;
+    std::vector<double> p(kCycle + 1);
+    for (int i = 0; i <= kCycle; ++i)
+        p[size_t(i)] = int16_t(cyl.GetPressure(i)) * 0.1;
+    return IndicatedPressure(p, c);
 }
 
 CCycleFigures CSampleGenerator::GenerateCylinder(CCylinder& cyl, const CCycleConditions& c,
@@ -415,8 +448,9 @@ void CSampleGenerator::GenerateDocument(CVavDoc& doc, const CEngineOptions& o) {
     const double u = (load - 0.80) / 0.20;
     const double rpm = mcrRpm * std::cbrt(load);
     base.dScavPressure = std::round((1.0 + (two ? 2.4 : 2.8) * load) * 10.0) / 10.0;
-    base.dCompressionPressure = (two ? 105 : 130) + 30 * u;
-    const double rise = (two ? 25 : 40) + 8 * rnd.Uniform();
+    base.dCompressionPressure = two ? 108 + 26 * u : 130 + 30 * u;
+    const double peak = two ? 134 + 28 * u + 4 * rnd.Uniform() : 170 + 25 * u + 5 * rnd.Uniform();
+    const double pind = two ? 15.8 + 5 * u : 19 + 6 * u;
     base.dInjectionPressure *= 0.9 + 0.1 * load;
 
     doc.FillNewDefaults();
@@ -477,10 +511,14 @@ void CSampleGenerator::GenerateDocument(CVavDoc& doc, const CEngineOptions& o) {
         CRandom cr(MixSeed(o.nSeed, 100 + uint64_t(i)));
         // Per-cylinder scatter: no two cylinders of a real engine burn alike.
         CCycleConditions c = base;
-        c.dCompressionPressure *= 1.0 + 0.015 * cr.Normal();
-        c.dMaxPressure = c.dCompressionPressure + rise * (1.0 + 0.12 * cr.Normal());
+        // Kept inside the ranges typical of the engine kind.
+        c.dCompressionPressure = std::clamp(c.dCompressionPressure * (1.0 + 0.015 * cr.Normal()),
+                                            two ? 101.0 : 122.0, two ? 139.0 : 168.0);
+        c.dMaxPressure =
+            std::clamp(peak * (1.0 + 0.02 * cr.Normal()), two ? 131.0 : 160.0, two ? 169.0 : 210.0);
+        c.dTargetPind =
+            std::clamp(pind * (1.0 + 0.03 * cr.Normal()), two ? 15.2 : 17.0, two ? 21.8 : 27.0);
         c.dCombustionStart += 0.3 * cr.Normal();
-        c.dCombustionDuration *= 1.0 + 0.04 * cr.Normal();
         const double inj = 0.3 * cr.Normal();
         c.dPumpRise += inj;
         c.dNozzleOpening += inj + 0.15 * cr.Normal();

@@ -30,6 +30,8 @@ struct CCycleConditions {
     double dScavPressure = 3.0;        // while ports or valves are open
     double dCompressionPressure = 120; // at TDC without combustion (sets the compression ratio)
     double dMaxPressure = 150;         // peak with combustion (sets the heat released)
+    double dTargetPind = 0;            // when > 0: the mean indicated pressure, bar; it sets the
+                                       // combustion duration (dCombustionDuration is ignored)
     bool bMotored = false;             // no combustion: the peak is the compression pressure
     double dCompressionStart = -110;   // exhaust valve (2-stroke) or inlet valve (4-stroke) closes
     double dExhaustOpen = 110;         // exhaust opens: blow-down to scavenge pressure
@@ -101,6 +103,8 @@ public:
     // Mean indicated pressure (bar) of a stored pressure trace with the given geometry,
     // integrated over the cycle with the trapezoidal rule.
     static double IndicatedPressure(const CCylinder& cyl, const CCycleConditions& cond);
+    // The same for a curve in bar at the 3601 sample indices.
+    static double IndicatedPressure(const std::vector<double>& p, const CCycleConditions& cond);
 
     // Replaces the document's contents with a complete plausible measurement. Throws
     // std::invalid_argument for options outside the ranges above.

@@ -1,0 +1,188 @@
+// Runs the built vavtool binary the way users do and checks exit status, output and files.
+#include "AtomicFile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct CRun {
+    int nExit = -1;
+    std::string strOut, strErr;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Spit(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class VavtoolTest : public ::testing::Test {
+protected:
+    CRun Run(const std::string& args) {
+        const std::string out = m_dir.File("stdout"), err = m_dir.File("stderr");
+        const std::string cmd = std::string("\"") + VQ_VAVTOOL + "\" " + args + " >" + out + " 2>" +
+                                err + " </dev/null";
+        int status = std::system(cmd.c_str());
+        CRun r;
+        r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.strOut = Slurp(out);
+        r.strErr = Slurp(err);
+        return r;
+    }
+    std::string Sample(const std::string& name) { return std::string(VQ_SAMPLES_DIR) + "/" + name; }
+    nlohmann::json Dump(const std::string& file, bool traces = false) {
+        CRun r = Run("dump " + file + (traces ? " --traces" : ""));
+        EXPECT_EQ(r.nExit, 0) << r.strErr;
+        return nlohmann::json::parse(r.strOut);
+    }
+
+    CTempDir m_dir;
+};
+
+TEST_F(VavtoolTest, GenerateIsRepeatableAndInfoSummarises) {
+    const std::string a = m_dir.File("a.vav"), b = m_dir.File("b.vav"), c = m_dir.File("c");
+    ASSERT_EQ(Run("generate --seed 9 --cylinders 5 -o " + a).nExit, 0);
+    ASSERT_EQ(Run("generate --seed 9 --cylinders 5 -o " + b).nExit, 0);
+    ASSERT_EQ(Run("generate --seed 10 --cylinders 5 --strokes 4 --no-fuel -o " + c).nExit, 0);
+    EXPECT_EQ(Slurp(a), Slurp(b));
+    EXPECT_NE(Slurp(a), Slurp(c + ".vav")); // the extension is added
+
+    CRun info = Run("info " + c + ".vav");
+    ASSERT_EQ(info.nExit, 0) << info.strErr;
+    EXPECT_NE(info.strOut.find("4-stroke, in-line, 5 cylinders"), std::string::npos) << info.strOut;
+    EXPECT_NE(info.strOut.find("pressure traces 5, fuel traces 0"), std::string::npos);
+    EXPECT_NE(info.strOut.find("Mean"), std::string::npos);
+    EXPECT_TRUE(info.strErr.empty());
+
+    nlohmann::json j = Dump(c + ".vav");
+    EXPECT_EQ(j["m_nCylinders"], 5);
+    EXPECT_EQ(j["cylinders"].size(), 5u);
+    EXPECT_EQ(j["cylinders"][0]["m_bHasFuel"], 0);
+}
+
+// What dump prints, write turns back into the very same file.
+TEST_F(VavtoolTest, DumpAndWriteAgreeOnEverySample) {
+    for (const char* name :
+         {"demo-6cyl-2stroke.vav", "8cyl-4stroke-nofuel.vav", "12cyl-v-4stroke.vav"}) {
+        SCOPED_TRACE(name);
+        const std::string json = m_dir.File("dump.json"), out = m_dir.File("out.vav");
+        CRun d = Run("dump --traces " + Sample(name));
+        ASSERT_EQ(d.nExit, 0) << d.strErr;
+        Spit(json, d.strOut);
+        CRun w = Run("write " + json + " -o " + out);
+        ASSERT_EQ(w.nExit, 0) << w.strErr;
+        EXPECT_TRUE(Slurp(out) == Slurp(Sample(name)));
+        auto j = nlohmann::json::parse(d.strOut);
+        ASSERT_EQ(j["cylinders"][0]["pressure"].size(), 3601u);
+        ASSERT_EQ(j["cylinders"][0]["fuel"].size(), 3601u);
+    }
+}
+
+// Fields left out keep the new-document defaults; texts, floats and blocks come back as given.
+TEST_F(VavtoolTest, WriteFromPartialJson) {
+    const std::string json = m_dir.File("in.json"), out = m_dir.File("out.vav");
+    std::string pressure = "[";
+    for (int i = 0; i <= 3600; ++i)
+        pressure += std::to_string(30 + (i == 1800 ? 100 : 0)) + (i < 3600 ? "," : "]");
+    Spit(json, R"({"m_strEngineType": "Göteborg €5", "m_nBore": 600,
+        "m_fMcrPower": 0.1, "m_fMcrRpm": "NaN", "m_DeviceInfo": ")" +
+                   std::string(198, '0') + R"(AB",
+        "m_aUserVarLabel": ["Alpha", "Beta", "Gamma"],
+        "cylinders": [{"m_nRpm": 1000, "m_fPind": 18.5}, {"pressure": )" +
+                   pressure + "}]}");
+    CRun w = Run("write " + json + " -o " + out);
+    ASSERT_EQ(w.nExit, 0) << w.strErr;
+
+    // Windows-1252 in the file: ö is 0xF6, € is 0x80.
+    auto bytes = ReadFileBytes(out);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin() + 30, bytes->begin() + 41), "G\xF6teborg \x80"
+                                                                     "5");
+
+    nlohmann::json j = Dump(out, true);
+    EXPECT_EQ(j["m_strShipName"], "ms Noname");
+    EXPECT_EQ(j["m_strEngineType"], "Göteborg €5");
+    EXPECT_EQ(j["m_nBore"], 600);
+    EXPECT_EQ(j["m_nStroke"], 100);
+    EXPECT_EQ(j["m_nStrokes"], 2);
+    EXPECT_EQ(j["m_fMcrPower"].dump(), "0.1");
+    EXPECT_EQ(j["m_fMcrRpm"], "NaN");
+    EXPECT_EQ(j["m_DeviceInfo"], std::string(198, '0') + "ab");
+    EXPECT_EQ(j["m_aUserVarName"][28], "Beta");
+    EXPECT_EQ(j["m_aUserVarName"][0], "_____");
+    EXPECT_EQ(j["m_nCylinders"], 2);
+    EXPECT_EQ(j["cylinders"][0]["m_nRpm"], 1000);
+    EXPECT_EQ(j["cylinders"][0]["m_fPind"].dump(), "18.5");
+    EXPECT_EQ(j["cylinders"][0]["m_nPickups"], 2);
+    EXPECT_EQ(j["cylinders"][0]["m_bHasPressure"], 0);
+    EXPECT_EQ(j["cylinders"][1]["m_bHasPressure"], 1); // a trace given is a trace kept
+    EXPECT_EQ(j["cylinders"][1]["pressure"][1800], 130);
+    EXPECT_EQ(j["cylinders"][1]["pressure"][1799], 30);
+}
+
+// Bad input: non-zero exit, one line on stderr, and no file made or replaced.
+TEST_F(VavtoolTest, RejectsGarbageWithOneLine) {
+    const std::string good = m_dir.File("good.vav");
+    ASSERT_EQ(Run("generate --cylinders 2 -o " + good).nExit, 0);
+    const std::string goodBytes = Slurp(good);
+
+    std::string tooMany = goodBytes;
+    tooMany[80] = 21;
+    Spit(m_dir.File("21cyl.vav"), tooMany);
+    Spit(m_dir.File("text.vav"), "hello, not a measurement\n");
+    const std::string shortTrace = R"({"cylinders": [{"pressure": [1, 2, 3]}]})";
+
+    struct Case {
+        const char* what;
+        std::string json; // written to in.json when not empty
+        std::string args;
+    };
+    const std::string in = m_dir.File("in.json");
+    const Case cases[] = {
+        {"missing file", "", "info " + m_dir.File("nothing.vav")},
+        {"not a measurement", "", "dump " + m_dir.File("text.vav")},
+        {"21 cylinders", "", "info " + m_dir.File("21cyl.vav")},
+        {"odd V engine", "", "generate --cylinders 7 --v-engine -o " + m_dir.File("new.vav")},
+        {"not JSON", "this is { not json", "write " + in + " -o " + good},
+        {"not an object", "[1, 2]", "write " + in + " -o " + good},
+        {"out of range", R"({"m_nBore": 70000})", "write " + in + " -o " + good},
+        {"unknown field", R"({"m_nBroe": 1})", "write " + in + " -o " + good},
+        {"wrong type", R"({"m_fMcrPower": "fast"})", "write " + in + " -o " + good},
+        {"text too long", R"({"m_strShipName": "123456789012345678901"})",
+         "write " + in + " -o " + good},
+        {"not in the code page", R"({"m_strOperator": "日本"})", "write " + in + " -o " + good},
+        {"bad hex", R"({"m_ReportSetup": "zz"})", "write " + in + " -o " + good},
+        {"short trace", shortTrace, "write " + in + " -o " + good},
+        {"count below records", R"({"m_nCylinders": 1, "cylinders": [{}, {}]})",
+         "write " + in + " -o " + good},
+        {"nested unknown", R"({"cylinders": [{"m_nRmp": 1}]})", "write " + in + " -o " + good},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.json.empty())
+            Spit(in, c.json);
+        CRun r = Run(c.args);
+        EXPECT_NE(r.nExit, 0);
+        EXPECT_TRUE(r.strOut.empty()) << r.strOut;
+        ASSERT_FALSE(r.strErr.empty());
+        EXPECT_EQ(r.strErr.find('\n'), r.strErr.size() - 1) << r.strErr;
+        EXPECT_EQ(Slurp(good), goodBytes);
+    }
+    EXPECT_FALSE(std::ifstream(m_dir.File("new.vav")).good());
+}
+
+} // namespace
