@@ -37,8 +37,8 @@ protected:
     }
     CRun Run(const std::string& args) {
         const std::string out = m_dir.File("stdout"), err = m_dir.File("stderr");
-        const std::string cmd = std::string("\"") + VQ_VAVTOOL + "\" " + args + " >" + out +
-                                " 2>" + err + " </dev/null";
+        const std::string cmd = std::string("\"") + VQ_VAVTOOL + "\" " + args + " >" + out + " 2>" +
+                                err + " </dev/null";
         const int status = std::system(cmd.c_str());
         CRun r;
         r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -88,8 +88,8 @@ TEST_F(VavtoolAnalysisTest, SmoothUsesTheFilterSettings) {
     EXPECT_EQ(RunJson("dump " + out)["cylinders"][1]["m_nSmoothCount"], 2);
 
     const std::string bad = m_dir.File("bad.vav");
-    CRun r = Run("--settings " + Settings("[Filter]\nCoefficient_1=2\n") + " smooth " +
-                 m_strFile + " --type 1 -o " + bad);
+    CRun r = Run("--settings " + Settings("[Filter]\nCoefficient_1=2\n") + " smooth " + m_strFile +
+                 " --type 1 -o " + bad);
     EXPECT_EQ(r.nExit, 1);
     EXPECT_NE(r.strErr.find("Invalid Filter Parameters"), std::string::npos) << r.strErr;
     EXPECT_FALSE(std::filesystem::exists(bad));
@@ -147,16 +147,16 @@ TEST_F(VavtoolAnalysisTest, BadArgumentsFailClearly) {
         {"smooth " + m_strFile + " --type 1", ""},
         {"compute " + m_dir.File("missing.vav"), "cannot read"},
         {"autotdc " + m_strFile, ""},
-        {"--settings " + m_dir.File("nosuch.ini") + " smooth " + m_strFile + " --type 1 -o " +
-             out,
+        {"--settings " + m_dir.File("nosuch.ini") + " smooth " + m_strFile + " --type 1 -o " + out,
          "cannot read settings file"},
     };
     for (const Case& k : cases) {
         CRun r = Run(k.args);
         EXPECT_NE(r.nExit, 0) << k.args;
         EXPECT_FALSE(r.strErr.empty()) << k.args;
-        if (!k.message.empty())
+        if (!k.message.empty()) {
             EXPECT_NE(r.strErr.find(k.message), std::string::npos) << k.args << "\n" << r.strErr;
+        }
         EXPECT_FALSE(std::filesystem::exists(out)) << k.args;
     }
 }
