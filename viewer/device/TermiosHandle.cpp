@@ -134,39 +134,39 @@ bool CTermiosHandle::SetTimeouts(const CCommTimeouts& timeouts) {
 size_t CTermiosHandle::Read(uint8_t* pBuffer, size_t nCount) {
     if (m_fd < 0 || nCount == 0)
         return 0;
-    const auto start = Clock::now();
-    const auto deadline =
-        start + std::chrono::milliseconds(uint64_t(m_timeouts.nReadTotalConstant) +
-                                          uint64_t(m_timeouts.nReadTotalMultiplier) * nCount);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(
+                                             uint64_t(m_timeouts.nReadTotalConstant) +
+                                             uint64_t(m_timeouts.nReadTotalMultiplier) * nCount);
     Clock::time_point lastByte{};
     size_t nGot = 0;
+    bool bHangup = false;
     while (nGot < nCount) {
+        // With VMIN and VTIME 0 a tty read returns 0 when nothing is there; only after poll()
+        // reported a hang-up does 0 mean that nothing more will come.
         ssize_t r = ::read(m_fd, pBuffer + nGot, nCount - nGot);
         if (r > 0) {
             nGot += size_t(r);
             lastByte = Clock::now();
             continue;
         }
-        if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
-            m_bGone = true; // hang-up: the other end closed
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (bHangup || (r < 0 && errno != EAGAIN)) {
+            m_bGone = true;
             break;
         }
-        if (errno == EINTR)
-            continue;
         auto until = deadline;
         if (nGot > 0 && m_timeouts.nReadInterval > 0)
             until = std::min(until, lastByte + std::chrono::milliseconds(m_timeouts.nReadInterval));
-        int wait = MsUntil(until);
-        if (wait <= 0 && Clock::now() >= until)
+        if (Clock::now() >= until)
             break;
         struct pollfd pfd {
             m_fd, POLLIN, 0
         };
-        int p = ::poll(&pfd, 1, wait > 0 ? wait : 1);
-        if (p > 0 && !(pfd.revents & POLLIN) && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            m_bGone = true;
-            break;
-        }
+        int wait = MsUntil(until);
+        if (::poll(&pfd, 1, wait > 0 ? wait : 1) > 0 &&
+            (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            bHangup = true;
     }
     return nGot;
 }
