@@ -1,0 +1,75 @@
+// Document commands the shell carries out itself: closing and saving, the diagram windows,
+// preferences, and mailing when the mail dialog is built in.
+#include "CommandIds.h"
+#include "DocTemplate.h"
+#include "Document.h"
+#include "MainFrame.h"
+#include "Preferences.h"
+#include "Settings.h"
+#include "VavApp.h"
+#include "VavDoc.h"
+
+#if HAVE_VQ_MAIL_UI
+#include "SendMailDialog.h"
+#endif
+
+void CVavApp::RegisterShellCommands() {
+    using EOwner = CCommandRegistry::EOwner;
+    CCommandRegistry& reg = m_commands;
+
+    reg.Add(ID_FILE_CLOSE, EOwner::Document, [](const CCommandContext& ctx) {
+        if (ctx.pDoc->SaveModified())
+            ctx.pDoc->OnCloseDocument();
+    });
+    reg.Add(ID_FILE_SAVE, EOwner::Document, [this](const CCommandContext& ctx) {
+        const std::string before = ctx.pDoc->GetPathName();
+        if (ctx.pDoc->Doc().SaveToDataFolder() == CVavDoc::SAVE_OK &&
+            ctx.pDoc->GetPathName() != before)
+            AddToRecentFileList(ctx.pDoc->GetPathName()); // it went through Save As
+        ctx.pDoc->UpdateAllViews(nullptr);
+    });
+    reg.Add(ID_FILE_SAVE_AS, EOwner::Document, [this](const CCommandContext& ctx) {
+        if (ctx.pDoc->Doc().SaveAs() == CVavDoc::SAVE_OK)
+            AddToRecentFileList(ctx.pDoc->GetPathName());
+        ctx.pDoc->UpdateAllViews(nullptr);
+    });
+    reg.Add(ID_PREFERENCES, EOwner::Document, [this](const CCommandContext& ctx) {
+        CPreferences dlg(*m_pSettings, ctx.pFrame);
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        dlg.ApplyToSettings();
+        ctx.pDoc->UpdateAllViews(nullptr, kHintSettings);
+    });
+
+    // Diagram and report windows; a kind is offered once its view is plugged in.
+    const std::pair<int, int> windows[] = {{ID_DIAGRAM_PA, IDR_PATYPE},
+                                           {ID_DIAGRAM_PV, IDR_PVTYPE},
+                                           {ID_DIAGRAM_LIGHTSPRING, IDR_LIGHTSPRINGTYPE},
+                                           {ID_GENERATE_REPORT, IDR_REPORTTYPE}};
+    for (const auto& [id, tmpl] : windows) {
+        const int t = tmpl;
+        reg.Add(
+            id, EOwner::Document,
+            [this, t](const CCommandContext& ctx) {
+                ctx.pFrame->OpenDocumentView(GetDocTemplate(t));
+            },
+            [this, t](const CCommandContext&, CCmdUI& ui) {
+                CDocTemplate* p = GetDocTemplate(t);
+                ui.Enable(p && p->HasViewFactory());
+            });
+    }
+
+#if HAVE_VQ_MAIL_UI
+    reg.Add(ID_SEND_MAIL, EOwner::Document, [this](const CCommandContext& ctx) {
+        const std::string path = ctx.pDoc->Doc().SaveForMail();
+        ctx.pDoc->SyncModified();
+        if (path.empty())
+            return;
+        CMailSettings mail = m_pSettings->m_Mail;
+        if (CSendMailDialog::Run(mail, QString::fromStdString(path), ctx.pFrame)) {
+            m_pSettings->m_Mail = mail;
+            m_pSettings->WriteMailSettings(mail);
+        }
+    });
+#endif
+}
