@@ -196,6 +196,7 @@ void CPagerDlgBar::Rebuild(int nCylinders) {
             ClickCylinder(i, QApplication::keyboardModifiers() & Qt::ControlModifier);
         });
         m_pRowLayout->addWidget(b);
+        b->show(); // counted by the row's size below
         m_buttons.push_back(b);
         m_images.push_back(RecolorImage(BaseImage(), DefaultCylinderColor(i),
                                         palette().color(QPalette::Button).rgb()));
