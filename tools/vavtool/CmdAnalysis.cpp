@@ -257,8 +257,7 @@ void RunShift(const CArgs& a) {
     SaveDocument(*doc, a.strOut);
     Json j = Header("shift", a);
     j["angle"] = a.dAngle;
-    j["samples"] =
-        int(std::trunc(double(float(a.dAngle) * 20.0f) / (doc->m_nStrokes == 4 ? 4 : 2)));
+    j["samples"] = DiagramShiftSamples(float(a.dAngle), doc->m_nStrokes);
     Json cyls = Json::array();
     for (int i = 0; i < UsedCylinders(*doc); ++i)
         cyls.push_back(

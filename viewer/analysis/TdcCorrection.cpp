@@ -8,6 +8,7 @@
 #include "VavDoc.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -210,12 +211,19 @@ bool ApplyTdcPage(CVavDoc& doc, const CTdcPageData& page, uint32_t tNow) {
     return bEmptied;
 }
 
+int DiagramShiftSamples(float fAngle, int nStrokes) {
+    const float fSamples = std::trunc(fAngle * 20.0f / float(NormStrokes(nStrokes)));
+    // Anything beyond a turn (or not a number) is reported as out of range.
+    if (!(fSamples >= -3601.0f && fSamples <= 3601.0f))
+        return INT_MIN;
+    return int(fSamples);
+}
+
 bool ShiftDiagrams(CVavDoc& doc, float fAngle, bool bCurrentOnly, int nCurrent) {
     const int nStrokes = NormStrokes(doc.m_nStrokes);
-    const double fSamples = std::trunc(double(fAngle * 20.0f) / nStrokes);
-    if (!(fSamples >= -3600 && fSamples <= 3600))
+    const int n = DiagramShiftSamples(fAngle, nStrokes);
+    if (n < -3600 || n > 3600)
         return false;
-    const int n = int(fSamples);
     auto shiftOne = [&](CCylinder& cyl) {
         cyl.Rotate(n);
         cyl.m_nTdcCorrection = uint16_t(Mod(n * nStrokes / 2 + cyl.m_nTdcCorrection + 3600, 3600));

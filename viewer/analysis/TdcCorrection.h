@@ -59,6 +59,9 @@ int CheckTdcConsistency(const CTdcPageData& page);
 // the old angle). Returns whether any cylinder was emptied.
 bool ApplyTdcPage(CVavDoc& doc, const CTdcPageData& page, uint32_t tNow);
 
+// Samples a diagram shift of fAngle degrees rotates by; outside -3600..3600 for an angle
+// beyond a full turn.
+int DiagramShiftSamples(float fAngle, int nStrokes);
 // Diagram shift by an angle in degrees: rotates the traces and moves the TDC angle of the
 // current cylinder (index) or of every cylinder. False, and nothing changed, when the angle is
 // more than a full turn of samples.
