@@ -27,7 +27,7 @@ protected:
         m_ref.tMeasured = 1262304000u; // 2010-01-01
     }
     CVavDoc m_doc;
-    CReferenceHeader m_ref;
+    CPageReference m_ref;
 };
 
 } // namespace

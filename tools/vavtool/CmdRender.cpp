@@ -90,7 +90,7 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
     CDiagramSettings settings = ReadSettings(opts);
     if (a.nDrawMode >= 0)
         settings.nDrawDpDf = a.nDrawMode;
-    CReferenceHeader ref;
+    CPageReference ref;
     std::unique_ptr<CVavDoc> refDoc;
     if (!a.strReference.empty()) {
         refDoc = LoadDocument(a.strReference);

@@ -418,8 +418,8 @@ void CPADiagram::DrawScreen(CDrawContext& dc, const CRect& rcClient, int nCurveM
 }
 
 void CPADiagram::DrawPrintedPage(CDrawContext& dc, const CRect& rcPage, int nCurveMode,
-                                 const CReferenceHeader& ref) const {
-    CReferenceHeader shown = ref;
+                                 const CPageReference& ref) const {
+    CPageReference shown = ref;
     shown.bShown = ref.bShown && ReferenceShown();
     CRect rc = DrawPageHeader(dc, rcPage, m_doc, EDiagramKind::PA, m_settings.bMarine, shown);
     DrawDiagramFrame(dc, rc);

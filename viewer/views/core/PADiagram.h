@@ -61,7 +61,7 @@ public:
 
     // The printed page: header, framed diagram with its axes, parameter table, curves.
     void DrawPrintedPage(CDrawContext& dc, const CRect& rcPage, int nCurveMode,
-                         const CReferenceHeader& ref) const;
+                         const CPageReference& ref) const;
 
     static CParabola FitParabola(const CCylinder& cyl, int nFirst, int nLast);
 

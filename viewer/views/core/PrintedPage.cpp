@@ -31,7 +31,7 @@ std::string FormatPageDate(uint32_t t) {
 }
 
 std::vector<std::string> PageHeaderLines(const CVavDoc& doc, EDiagramKind eKind, bool bMarine,
-                                         const CReferenceHeader& ref) {
+                                         const CPageReference& ref) {
     bool bLs = eKind == EDiagramKind::LightSpring;
     std::vector<std::string> lines(4);
     lines[0] = "File Name:" + doc.GetTitle();
@@ -51,7 +51,7 @@ std::vector<std::string> PageHeaderLines(const CVavDoc& doc, EDiagramKind eKind,
 }
 
 CRect DrawPageHeader(CDrawContext& dc, const CRect& rcPage, const CVavDoc& doc, EDiagramKind eKind,
-                     bool bMarine, const CReferenceHeader& ref) {
+                     bool bMarine, const CPageReference& ref) {
     const int L = rcPage.left, T = rcPage.top, R = rcPage.right, B = rcPage.bottom;
     const int W = R - L, H = B - T;
     bool bLs = eKind == EDiagramKind::LightSpring;

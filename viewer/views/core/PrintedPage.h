@@ -12,7 +12,7 @@ class CVavDoc;
 enum class EDiagramKind { PA, PV, LightSpring };
 
 // What the page header says about the reference measurement, when one is shown.
-struct CReferenceHeader {
+struct CPageReference {
     bool bShown = false;
     std::string strFileName; // without folder
     std::string strShipName;
@@ -26,10 +26,10 @@ std::string DiagramCaption(const CVavDoc& doc, EDiagramKind eKind);
 std::string FormatPageDate(uint32_t t);
 // The four centred header lines of a printed diagram page.
 std::vector<std::string> PageHeaderLines(const CVavDoc& doc, EDiagramKind eKind, bool bMarine,
-                                         const CReferenceHeader& ref);
+                                         const CPageReference& ref);
 // Draws the header block and returns the diagram rectangle below it.
 CRect DrawPageHeader(CDrawContext& dc, const CRect& rcPage, const CVavDoc& doc, EDiagramKind eKind,
-                     bool bMarine, const CReferenceHeader& ref);
+                     bool bMarine, const CPageReference& ref);
 // The two-unit black frame around the diagram.
 void DrawDiagramFrame(CDrawContext& dc, const CRect& rc);
 

@@ -28,7 +28,7 @@ QImage RenderPADiagram(const CVavDoc& doc, const CDiagramSettings& settings, int
 }
 
 void PaintPAPage(QPainter& painter, QPagedPaintDevice& device, const CVavDoc& doc,
-                 const CDiagramSettings& settings, int nCurveMode, const CReferenceHeader& ref) {
+                 const CDiagramSettings& settings, int nCurveMode, const CPageReference& ref) {
     QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     // The painter's origin is the printable area's corner.
     CRect rc{0, 0, page.width(), page.height()};
@@ -38,7 +38,7 @@ void PaintPAPage(QPainter& painter, QPagedPaintDevice& device, const CVavDoc& do
 }
 
 bool WritePAPagePdf(const QString& strPath, const CVavDoc& doc, const CDiagramSettings& settings,
-                    int nCurveMode, const CReferenceHeader& ref, QString* pError) {
+                    int nCurveMode, const CPageReference& ref, QString* pError) {
     // Written beside the target first, so a failure leaves an existing file as it was.
     const QString tmp = strPath + QStringLiteral(".part");
     {

@@ -19,8 +19,8 @@ void PaintPADiagram(QPainter& painter, const CVavDoc& doc, const CDiagramSetting
                     int nCurveMode, QSize size);
 // Draws the printed page of the P-A diagram onto one page of a paged device.
 void PaintPAPage(QPainter& painter, QPagedPaintDevice& device, const CVavDoc& doc,
-                 const CDiagramSettings& settings, int nCurveMode, const CReferenceHeader& ref);
+                 const CDiagramSettings& settings, int nCurveMode, const CPageReference& ref);
 // Writes the printed page as a one-page PDF file (A4 portrait, 600 dpi); false with a
 // reason when the file cannot be written.
 bool WritePAPagePdf(const QString& strPath, const CVavDoc& doc, const CDiagramSettings& settings,
-                    int nCurveMode, const CReferenceHeader& ref, QString* pError = nullptr);
+                    int nCurveMode, const CPageReference& ref, QString* pError = nullptr);

@@ -1,0 +1,5 @@
+#include "PAFrame.h"
+
+CPAFrame::CPAFrame(QWidget* pParent) : CMdiChildFrame(pParent) {
+    setMinimumSize(kMinWidth, kMinHeight);
+}
