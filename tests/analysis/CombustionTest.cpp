@@ -239,6 +239,23 @@ TEST(MaxPressurePoint, PoorFitFallsBackToShiftedMaximum) {
     EXPECT_EQ(PointAngle(pt), 160);
 }
 
+TEST(MaxPressurePoint, NothingFoundOutsideTheTrace) {
+    // Highest sample at TDC with nothing after it: the mirror search finds no excess, so the
+    // window is 0 ... 49. Its first half rises, its second half is 0: the vertex lies before
+    // the trace and the shifted scan sees no positive sample. "Not found": 0 at 0 degrees.
+    CCylinder c;
+    c.m_bHasPressure = 1;
+    c.SetPressure(1800, 1);
+    for (int i = 0; i < 25; ++i)
+        c.SetPressure(i, 1000 + i);
+    ASSERT_LT(-c.FitParabola(0, 50).c1 / (2 * c.FitParabola(0, 50).c2), 0.0);
+    EXPECT_EQ(c.MaxPressurePoint(2), MakePoint(0, 0));
+    // Falling instead: the vertex (818) lies inside the trace and names the point.
+    for (int i = 0; i < 25; ++i)
+        c.SetPressure(i, 1000 - i);
+    EXPECT_EQ(c.MaxPressurePoint(2), MakePoint(0, 818 - 1800));
+}
+
 TEST(MaxPressurePoint, PeakAtTdcLooksForTheCombustionHump) {
     // Compression peak at TDC, combustion hump lower but clearly after it.
     CCylinder c;
