@@ -112,6 +112,8 @@ bool CVavApp::InitInstance(const QStringList& args) {
     step("recent file list");
     RegisterDocTemplates();
     RegisterShellCommands();
+    for (const Plugin& fn : m_plugins)
+        fn(*this);
     step("document templates");
 
     m_pMainFrame = new CMainFrame(this);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,12 @@ public:
     // The file name of a command line (the arguments joined by blanks), or nothing when it is
     // empty or begins with "-e" or "/e" in either case.
     static std::optional<std::string> CommandLineFileName(const QStringList& args);
+
+    // Subsystems that plug into the shell (views, report) register here before InitInstance;
+    // each is called once the document templates and the shell's own commands exist, so it
+    // can set view factories and add or replace command handlers.
+    using Plugin = std::function<void(CVavApp&)>;
+    void AddPlugin(Plugin fn) { m_plugins.push_back(std::move(fn)); }
 
     CSettings& Settings() { return *m_pSettings; }
     CUserInterface& UI() { return *m_pUI; }
@@ -112,9 +119,10 @@ private:
     QString m_strHelpPath;
     mutable QPointer<COXSplashWnd> m_pSplash;
     std::vector<std::string> m_startupTrace;
+    std::vector<Plugin> m_plugins;
 };
 
-// Hooks the program calls at start-up for the subsystems it was built with. Each library
-// that plugs into the shell defines its function (views, report, device, analysis).
+// Plug-ins of the subsystems the program was built with; velox_qs passes those present to
+// CVavApp::AddPlugin. Each library that plugs into the shell defines its function.
 void RegisterDiagramViews(CVavApp& app);
 void RegisterReportView(CVavApp& app);

@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
 
     CVavApp app(options);
 #if HAVE_VQ_VIEWS
-    RegisterDiagramViews(app);
+    app.AddPlugin(RegisterDiagramViews);
 #endif
 #if HAVE_VQ_REPORT
-    RegisterReportView(app);
+    app.AddPlugin(RegisterReportView);
 #endif
     QStringList args = QApplication::arguments();
     args.removeFirst();
