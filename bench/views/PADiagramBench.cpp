@@ -1,0 +1,62 @@
+// Drawing the P-A diagram through the QPainter device context. Goal: the full-range diagram
+// of 20 selected cylinders into a 1920 x 1080 image within 8 ms (half a 60 Hz frame).
+#include "DiagramRender.h"
+#include "SyntheticEngine.h"
+#include "VavDoc.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void DrawFullRange(benchmark::State& state) {
+    const int nMode = int(state.range(0));
+    CVavDoc doc;
+    FillSyntheticEngine(doc, 20, 2, true);
+    for (int i = 0; i < 20; ++i)
+        doc.GetCylinder(i)->m_bSelected = 1;
+    CDiagramSettings settings; // compression curve on, as by default
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&img);
+        PaintPADiagram(p, doc, settings, nMode, img.size());
+        p.end();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(DrawFullRange)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void DrawZoomed(benchmark::State& state) {
+    CVavDoc doc;
+    FillSyntheticEngine(doc, 20, 2, true);
+    for (int i = 0; i < 20; ++i)
+        doc.GetCylinder(i)->m_bSelected = 1;
+    doc.m_nPaInitialAngle = -40;
+    doc.m_nPaFinalAngle = 60;
+    doc.m_nPaMaxPressure = 100;
+    CDiagramSettings settings;
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&img);
+        PaintPADiagram(p, doc, settings, 0, img.size());
+        p.end();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(DrawZoomed)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Fonts and painting need a GUI application; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
