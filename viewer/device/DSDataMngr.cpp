@@ -108,6 +108,11 @@ int CDSDataMngr::TransmitPacket() {
 }
 
 int CDSDataMngr::ReceivePacket() {
+    m_nLastReceive = Receive();
+    return m_nLastReceive;
+}
+
+int CDSDataMngr::Receive() {
     uint8_t* h = m_packet.data();
     std::memset(h, 0, kHeaderSize);
     m_header = CPacketHeader{};

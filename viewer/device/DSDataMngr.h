@@ -68,6 +68,8 @@ public:
     bool EnsureConnected(CUserInterface* pUI);
 
     bool IsConnected() const { return m_bConnected; }
+    // Result of the last ReceivePacket.
+    int LastReceiveResult() const { return m_nLastReceive; }
     int ConnectedIndex() const { return m_nConnectedIndex; }
     const CDeviceData& DeviceData() const { return m_deviceData; }
 
@@ -99,10 +101,14 @@ public:
     // The receive deadline (10 s); tests shorten it.
     void SetReceiveDeadline(std::chrono::milliseconds ms) { m_deadline = ms; }
 
+    // Writes a line of the caller's own to the trace.
+    void TraceText(std::string_view s) { Trace(s); }
+
     // The warning shown when no instrument answers.
     static const char* ConnectionFailedText();
 
 private:
+    int Receive();
     int Exchange(const char* pszCommand, uint16_t nParam, uint16_t nIndex,
                  std::span<const uint8_t> payload);
     void Trace(std::string_view s);
@@ -115,6 +121,7 @@ private:
     std::vector<uint8_t> m_recordImage;
     uint16_t m_nDataCrc = 0;
     bool m_bConnected = false;
+    int m_nLastReceive = DS_OK;
     int m_nConnectedIndex = 0;
     CDeviceData m_deviceData{};
     std::chrono::milliseconds m_deadline = kDefaultDeadline;

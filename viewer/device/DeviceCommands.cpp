@@ -83,6 +83,7 @@ int CDeviceCommands::OnReplicateRecords() {
     for (int n = 1; n <= DeviceLists::kRecordSlots; ++n) {
         if (!ui.Progress("Replicate", n - 1, DeviceLists::kRecordSlots))
             break;
+        m_mngr.TraceText("\nReplicate");
         auto doc = std::make_unique<CVavDoc>(&env);
         int r = ReadRecordInto(*doc, n);
         if (r < 0) {
