@@ -83,7 +83,6 @@ void CColorToolTipCtrl::TrackActivate(bool bOn) {
     if (bOn) {
         resize(sizeHint());
         show();
-        raise();
     } else {
         hide();
     }

@@ -1,0 +1,25 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+// One QApplication for all tests of the executable.
+class CQtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "views_tests";
+        static char* argv[] = {name, nullptr};
+        m_pApp = new QApplication(argc, argv);
+    }
+    void TearDown() override {
+        delete m_pApp;
+        m_pApp = nullptr;
+    }
+
+private:
+    QApplication* m_pApp = nullptr;
+};
+
+const auto* const g_pEnv = ::testing::AddGlobalTestEnvironment(new CQtEnvironment);
+} // namespace
