@@ -1,7 +1,7 @@
+#include "PAView.h"
 #include "ColorToolTipCtrl.h"
 #include "CommandIds.h"
 #include "Document.h"
-#include "PAView.h"
 #include "Settings.h"
 #include "SyntheticEngine.h"
 #include "TempDir.h"
@@ -82,7 +82,8 @@ TEST_F(PAViewTest, DragZoomsAndRedrawsOnce) {
     EXPECT_TRUE(m_pView->m_bDragging);
     Mouse(QEvent::MouseButtonRelease, {600, 200});
     EXPECT_FALSE(m_pView->m_bDragging);
-    EXPECT_EQ(CPAScale::Of(Doc()), (CPAScale{0, 90, Doc().m_nPaMaxPressure / 2, Doc().m_nPaMaxPressure}));
+    EXPECT_EQ(CPAScale::Of(Doc()),
+              (CPAScale{0, 90, Doc().m_nPaMaxPressure / 2, Doc().m_nPaMaxPressure}));
     m_pView->DiagramImage();
     EXPECT_EQ(m_pView->DiagramDraws(), draws + 1);
 }
@@ -134,4 +135,15 @@ TEST_F(PAViewTest, PrintsThePageToAFile) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(4) == "%PDF");
+}
+
+TEST_F(PAViewTest, CursorLineInvertsWhatLiesUnderIt) {
+    const QImage diagram = m_pView->DiagramImage().copy();
+    const QImage shown = m_pView->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), diagram.size());
+    const int x = m_pView->m_nCursorX;
+    for (int y : {5, 100, 390}) {
+        EXPECT_EQ(shown.pixel(x, y) & 0xFFFFFF, ~diagram.pixel(x, y) & 0xFFFFFF) << y;
+        EXPECT_EQ(shown.pixel(x + 1, y), diagram.pixel(x + 1, y)) << y;
+    }
 }

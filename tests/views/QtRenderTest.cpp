@@ -54,7 +54,7 @@ TEST(QtRender, MappingAndInvertingLines) {
         dc.LineTo(10, 99);
     }
     EXPECT_EQ(img.pixel(50, 50) & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
-    EXPECT_EQ(img.pixel(10, 40) & 0xFFFFFF, 0u);       // white inverted to black
+    EXPECT_EQ(img.pixel(10, 40) & 0xFFFFFF, 0u);        // white inverted to black
     EXPECT_EQ(img.pixel(11, 40) & 0xFFFFFF, 0xFFFFFFu); // one pixel wide
 }
 

@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 
 #include <cstdio>
 
@@ -33,7 +34,14 @@ void PaintPAPage(QPainter& painter, QPagedPaintDevice& device, const CVavDoc& do
     // The painter's origin is the printable area's corner.
     CRect rc{0, 0, page.width(), page.height()};
     int nColors = device.colorCount() > 0 ? device.colorCount() : -1;
-    CQtDrawContext dc(painter, true, device.depth(), nColors, device.logicalDpiX());
+    int nBits = device.depth();
+    // A printer set to grey scale counts as monochrome: every curve is printed black.
+    if (auto* printer = dynamic_cast<QPrinter*>(&device);
+        printer && printer->colorMode() == QPrinter::GrayScale) {
+        nBits = 1;
+        nColors = 2;
+    }
+    CQtDrawContext dc(painter, true, nBits, nColors, device.logicalDpiX());
     CPADiagram(doc, settings).DrawPrintedPage(dc, rc, nCurveMode, ref);
 }
 

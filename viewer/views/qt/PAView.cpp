@@ -58,8 +58,11 @@ void CPAView::OnInitialUpdate() {
     for (int i = 0; i < Doc().CylinderRecords(); ++i)
         bAnyTrace |= Doc().GetCylinder(i)->m_bHasPressure || Doc().GetCylinder(i)->m_bHasFuel;
     if (!bAnyTrace) {
-        if (CMdiChildFrame* f = GetParentFrame())
+        // Nothing to draw: the frame shrinks to an empty rectangle, which hides it.
+        if (CMdiChildFrame* f = GetParentFrame()) {
+            f->setMinimumSize(0, 0);
             f->setGeometry(0, 0, 0, 0);
+        }
     }
     InvalidateDiagram();
 }
