@@ -16,6 +16,9 @@ int g_nUntitledCount = 0;
 CDocument::CDocument(CDocEnvironment* pEnv, QObject* pParent)
     : QObject(pParent), m_pDoc(std::make_unique<CVavDoc>(pEnv)), m_nUntitled(++g_nUntitledCount) {}
 
+CDocument::CDocument(std::unique_ptr<CVavDoc> pDoc, QObject* pParent)
+    : QObject(pParent), m_pDoc(std::move(pDoc)), m_nUntitled(++g_nUntitledCount) {}
+
 CDocument::~CDocument() {
     // Views that outlive the document must not call back into it.
     for (CView* v : m_views)

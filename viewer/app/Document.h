@@ -44,6 +44,8 @@ class CDocument : public QObject, public CCommandTarget {
 
 public:
     explicit CDocument(CDocEnvironment* pEnv, QObject* pParent = nullptr);
+    // Takes over a document made elsewhere (records read from the instrument).
+    explicit CDocument(std::unique_ptr<CVavDoc> pDoc, QObject* pParent = nullptr);
     ~CDocument() override;
 
     CVavDoc& Doc() { return *m_pDoc; }

@@ -2,6 +2,7 @@
 
 #include "DirDialog.h"
 #include "MainFrame.h"
+#include "UserDataDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -186,4 +187,25 @@ void CQtUserInterface::SetMainTitle(const std::string& strTitle) {
 void CQtUserInterface::CylinderCountChanged(int nCylinders) {
     if (m_pFrame)
         m_pFrame->OnCylinderCount(nCylinders);
+}
+
+bool CQtUserInterface::UserVariablesDialog(CUserVarData& data) {
+    CUserVarDialog dlg(data, *this, Parent());
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    data = dlg.Data();
+    return true;
+}
+
+bool CQtUserInterface::CylinderDataSheet(CCylinderSheetData& data) {
+    CCylinderSheetDialog dlg(data, Parent());
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    data = dlg.Data();
+    return true;
+}
+
+void CQtUserInterface::CalibrationDialog(const CCalibrationDisplay& data) {
+    CCalibrationDialog dlg(data, Parent());
+    dlg.exec();
 }

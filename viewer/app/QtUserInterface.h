@@ -25,6 +25,9 @@ public:
     bool Progress(const std::string& strWhat, int nDone, int nTotal) override;
     void SetMainTitle(const std::string& strTitle) override;
     void CylinderCountChanged(int nCylinders) override;
+    bool UserVariablesDialog(CUserVarData& data) override;
+    bool CylinderDataSheet(CCylinderSheetData& data) override;
+    void CalibrationDialog(const CCalibrationDisplay& data) override;
 
     // "Velox Files (*.vav)|*.vav|All Files (*.*)|*.*||" as Qt name filters.
     static QStringList QtFilters(const std::string& strFilter);

@@ -4,10 +4,22 @@
 #include "DocTemplate.h"
 #include "Document.h"
 #include "MainFrame.h"
+#include "MdiChildFrame.h"
 #include "Preferences.h"
 #include "Settings.h"
 #include "VavApp.h"
 #include "VavDoc.h"
+
+#include "CalibrationData.h"
+#include "CsvExport.h"
+#include "CylinderSheet.h"
+#include "UserInterface.h"
+#include "UserVariables.h"
+#include "View.h"
+
+#if HAVE_VQ_DEVICE
+#include "ViewerDeviceHost.h"
+#endif
 
 #if HAVE_VQ_MAIL_UI
 #include "SendMailDialog.h"
@@ -58,6 +70,42 @@ void CVavApp::RegisterShellCommands() {
                 ui.Enable(p && p->HasViewFactory());
             });
     }
+
+    // Hand-entered data and the export.
+    reg.Add(ID_EXPORT_CSV, EOwner::Document,
+            [](const CCommandContext& ctx) { ExportCsv(ctx.pDoc->Doc()); });
+    reg.Add(ID_USER_VARIABLES, EOwner::Document, [this](const CCommandContext& ctx) {
+        CUserVarData data = FillUserVarData(ctx.pDoc->Doc());
+        if (!m_pUI->UserVariablesDialog(data))
+            return;
+        ApplyUserVarData(ctx.pDoc->Doc(), data);
+        ctx.pDoc->UpdateAllViews(nullptr);
+    });
+    reg.Add(ID_ADDITIONAL_CYL_PARAMS, EOwner::Document, [this](const CCommandContext& ctx) {
+        CCylinderSheetData data = FillCylinderSheet(ctx.pDoc->Doc());
+        if (!m_pUI->CylinderDataSheet(data))
+            return;
+        ApplyCylinderSheet(ctx.pDoc->Doc(), data);
+        ctx.pDoc->UpdateAllViews(nullptr);
+    });
+    // The current cylinder of the active P-α view; nothing for other kinds of window.
+    reg.Add(
+        ID_CALIBRATION_DATA, EOwner::Document,
+        [this](const CCommandContext& ctx) {
+            const int i = ctx.pView ? ctx.pView->GetCurrentCylinder() : -1;
+            if (i >= 0 && i < ctx.pDoc->Doc().CylinderRecords())
+                ShowCalibrationData(*ctx.pDoc->Doc().GetCylinder(i), *m_pUI);
+        },
+        [this](const CCommandContext& ctx, CCmdUI& ui) {
+            ui.Enable(ctx.pFrame->ActiveChildFrame() &&
+                      ctx.pFrame->ActiveChildFrame()->GetDocTemplate() ==
+                          GetDocTemplate(IDR_PATYPE) &&
+                      ctx.pView && ctx.pView->GetCurrentCylinder() >= 0);
+        });
+
+#if HAVE_VQ_DEVICE
+    RegisterDeviceCommands(*this);
+#endif
 
 #if HAVE_VQ_MAIL_UI
     reg.Add(ID_SEND_MAIL, EOwner::Document, [this](const CCommandContext& ctx) {

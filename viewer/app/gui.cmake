@@ -24,13 +24,19 @@ vq_add_library(vq_app
         ShellCommands.cpp
         SplashWnd.cpp
         VavApp.cpp
+        UserDataDialogs.cpp
         View.cpp
+        ListChoiceDialog.cpp
+        ViewerDeviceHost.cpp
         resources/velox.qrc
     DEPS vq_app_core vq_model Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
 set_target_properties(vq_app PROPERTIES AUTOMOC ON AUTORCC ON)
 target_compile_definitions(vq_app PRIVATE
     VQ_HELP_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/help")
-# The mail dialog is folded in when its library is part of the build.
+# The mail dialog and the instrument commands are folded in when their libraries are part of
+# the build.
+target_link_libraries(vq_app PUBLIC $<TARGET_NAME_IF_EXISTS:vq_device>)
+target_compile_definitions(vq_app PUBLIC $<$<TARGET_EXISTS:vq_device>:HAVE_VQ_DEVICE=1>)
 target_link_libraries(vq_app PUBLIC $<TARGET_NAME_IF_EXISTS:vq_mail_ui>)
 target_compile_definitions(vq_app PRIVATE $<$<TARGET_EXISTS:vq_mail_ui>:HAVE_VQ_MAIL_UI=1>)
 
