@@ -1,3 +1,4 @@
+#include "BitmapEx.h"
 #include "DiagramRender.h"
 #include "QtDrawContext.h"
 #include "SyntheticEngine.h"
@@ -85,4 +86,17 @@ TEST(QtRender, PrintedPageToPdfKeepsAnOldFileOnFailure) {
     EXPECT_FALSE(WritePAPagePdf(QString::fromStdString(dir.File("no/such/dir/x.pdf")), doc, {}, 0,
                                 {}, &err));
     EXPECT_FALSE(err.isEmpty());
+}
+
+TEST(QtRender, BitmapExLoadsPicturesAndReportsMissingOnes) {
+    CTempDir dir;
+    const QString path = QString::fromStdString(dir.File("about.png"));
+    QImage img(16, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(path));
+    CBitmapEx bmp;
+    EXPECT_EQ(bmp.LoadPicture(path), 1);
+    EXPECT_EQ(bmp.Pixmap().size(), QSize(16, 8));
+    EXPECT_EQ(bmp.LoadPicture(QStringLiteral(":/no/such/picture.png")), 0);
+    EXPECT_TRUE(bmp.IsNull());
 }

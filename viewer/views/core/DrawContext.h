@@ -2,6 +2,7 @@
 
 #include "Cylinder.h" // COLORREF, RGB
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,7 @@ public:
     virtual void SetPixel(int x, int y, COLORREF cr) = 0;
 
     virtual void SetFont(const CFontSpec& font) = 0;
+    virtual CFontSpec GetFont() const = 0;
     // The text's top-left corner at (x, y).
     virtual void TextOut(int x, int y, std::string_view text) = 0;
     virtual CSize GetTextExtent(std::string_view text) = 0;
@@ -97,6 +99,10 @@ public:
     virtual void SetBkColor(COLORREF cr) = 0;
     virtual void SetBkMode(EBkMode mode) = 0;
     virtual void SetRop(ERop rop) = 0;
+
+    // Stretches a picture of nWidth x nHeight pixels (0x00RRGGBB, top row first) into rc.
+    virtual void StretchPixels(const CRect& rc, int nWidth, int nHeight,
+                               const uint32_t* pPixels) = 0;
 
     virtual void SetMapping(const CLogicalMapping& map) = 0;
     virtual CLogicalMapping GetMapping() const = 0;

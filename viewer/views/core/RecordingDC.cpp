@@ -147,3 +147,13 @@ void CRecordingDC::SetMapping(const CLogicalMapping& map) {
     m_map = map;
     m_ops.push_back(Make(EOp::Mapping));
 }
+
+void CRecordingDC::StretchPixels(const CRect& rc, int nWidth, int nHeight,
+                                 const uint32_t* pPixels) {
+    COp op = Make(EOp::Image, rc.left, rc.top);
+    op.rc = rc;
+    op.szImage = {nWidth, nHeight};
+    if (pPixels && nWidth > 0 && nHeight > 0)
+        op.pixels.assign(pPixels, pPixels + size_t(nWidth) * size_t(nHeight));
+    m_ops.push_back(op);
+}

@@ -22,7 +22,8 @@ public:
         BkColor,
         BkMode,
         Rop,
-        Mapping
+        Mapping,
+        Image
     };
 
     struct COp {
@@ -39,6 +40,8 @@ public:
         CFontSpec font; // current font
         ERop eRop = ERop::CopyPen;
         CLogicalMapping map;
+        CSize szImage;                // Image: source size
+        std::vector<uint32_t> pixels; // Image: source pixels
     };
 
     struct CPolyline {
@@ -67,6 +70,8 @@ public:
     void LineTo(int x, int y) override;
     void SetPixel(int x, int y, COLORREF cr) override;
     void SetFont(const CFontSpec& font) override;
+    CFontSpec GetFont() const override { return m_font; }
+    void StretchPixels(const CRect& rc, int nWidth, int nHeight, const uint32_t* pPixels) override;
     void TextOut(int x, int y, std::string_view text) override;
     CSize GetTextExtent(std::string_view text) override;
     void SetTextColor(COLORREF cr) override;

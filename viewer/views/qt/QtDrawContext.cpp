@@ -1,6 +1,7 @@
 #include "QtDrawContext.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
@@ -159,6 +160,17 @@ void CQtDrawContext::SetFont(const CFontSpec& font) {
             f.setPixelSize(std::max(1, int(std::lround(double(h) * h / fm.height()))));
     }
     m_font = f;
+    m_fontSpec = font;
+}
+
+void CQtDrawContext::StretchPixels(const CRect& rc, int nWidth, int nHeight,
+                                   const uint32_t* pPixels) {
+    Flush();
+    if (!pPixels || nWidth <= 0 || nHeight <= 0)
+        return;
+    QImage img(reinterpret_cast<const uchar*>(pPixels), nWidth, nHeight, nWidth * 4,
+               QImage::Format_RGB32);
+    m_p.drawImage(DeviceRect(rc), img);
 }
 
 void CQtDrawContext::TextOut(int x, int y, std::string_view text) {

@@ -35,6 +35,8 @@ public:
     void LineTo(int x, int y) override;
     void SetPixel(int x, int y, COLORREF cr) override;
     void SetFont(const CFontSpec& font) override;
+    CFontSpec GetFont() const override { return m_fontSpec; }
+    void StretchPixels(const CRect& rc, int nWidth, int nHeight, const uint32_t* pPixels) override;
     void TextOut(int x, int y, std::string_view text) override;
     CSize GetTextExtent(std::string_view text) override;
     void SetTextColor(COLORREF cr) override { m_crText = cr; }
@@ -63,6 +65,7 @@ private:
     CPenSpec m_pen;
     bool m_bPenDirty = true;
     QFont m_font;
+    CFontSpec m_fontSpec{"MS Sans Serif", 12, 0, false};
     COLORREF m_crText = 0;
     COLORREF m_crBk = RGB(255, 255, 255);
     EBkMode m_eBkMode = EBkMode::Opaque;
