@@ -101,7 +101,7 @@ TEST_F(VavtoolTest, WriteFromPartialJson) {
     Spit(json, R"({"m_strEngineType": "Göteborg €5", "m_nBore": 600,
         "m_fMcrPower": 0.1, "m_fMcrRpm": "NaN", "m_DeviceInfo": ")" +
                    std::string(198, '0') + R"(AB",
-        "m_aUserVarLabel": ["Alpha", "Beta", "Gamma"],
+        "m_aUserVarLabel": ["Alpha", "Beta", "Gamma"], "m_aUserVarValue": [1e-45, "NaN:7fa00001", "-Infinity"],
         "cylinders": [{"m_nRpm": 1000, "m_fPind": 18.5}, {"pressure": )" +
                    pressure + "}]}");
     CRun w = Run("write " + json + " -o " + out);
@@ -121,6 +121,10 @@ TEST_F(VavtoolTest, WriteFromPartialJson) {
     EXPECT_EQ(j["m_nStrokes"], 2);
     EXPECT_EQ(j["m_fMcrPower"].dump(), "0.1");
     EXPECT_EQ(j["m_fMcrRpm"], "NaN");
+    EXPECT_EQ(j["m_aUserVarValue"][0].dump(), "1e-45");
+    EXPECT_EQ(j["m_aUserVarValue"][1], "NaN:7fa00001"); // the bits of an unusual NaN survive
+    EXPECT_EQ(j["m_aUserVarValue"][2], "-Infinity");
+    EXPECT_EQ(j["m_aUserVarValue"][3].dump(), "0.0");
     EXPECT_EQ(j["m_DeviceInfo"], std::string(198, '0') + "ab");
     EXPECT_EQ(j["m_aUserVarName"][28], "Beta");
     EXPECT_EQ(j["m_aUserVarName"][0], "_____");

@@ -5,7 +5,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <set>
@@ -112,8 +114,16 @@ std::optional<std::string> Utf8ToAnsi(const std::string& s) {
 // Floats go out as the shortest decimal that reads back as the same float; the JSON has no
 // words for the non-finite ones, so they become strings.
 Json FloatToJson(float f) {
-    if (std::isnan(f))
-        return "NaN";
+    if (std::isnan(f)) {
+        // Any other NaN keeps its bits, so that writing it back gives the same file.
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        if (bits == 0x7FC00000u)
+            return "NaN";
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "NaN:%08x", unsigned(bits));
+        return buf;
+    }
     if (std::isinf(f))
         return f > 0 ? "Infinity" : "-Infinity";
     char buf[64];
@@ -293,13 +303,21 @@ private:
             const std::string& s = v.get_ref<const std::string&>();
             if (s == "NaN")
                 return std::numeric_limits<float>::quiet_NaN();
+            if (s.size() == 12 && s.compare(0, 4, "NaN:") == 0) {
+                uint32_t bits = 0;
+                auto res = std::from_chars(s.data() + 4, s.data() + 12, bits, 16);
+                float f = 0;
+                std::memcpy(&f, &bits, 4);
+                if (res.ec == std::errc() && res.ptr == s.data() + 12 && std::isnan(f))
+                    return f;
+            }
             if (s == "Infinity")
                 return std::numeric_limits<float>::infinity();
             if (s == "-Infinity")
                 return -std::numeric_limits<float>::infinity();
         }
         if (!v.is_number())
-            Fail(key, "must be a number (or \"NaN\", \"Infinity\", \"-Infinity\")");
+            Fail(key, "must be a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
         double d = v.get<double>();
         if (std::fabs(d) > double(std::numeric_limits<float>::max()))
             Fail(key, "is too large for a 32-bit float");

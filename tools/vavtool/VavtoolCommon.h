@@ -16,7 +16,8 @@ void SaveDocument(CVavDoc& doc, const std::string& strPath);
 std::string AnsiToUtf8(const std::string& s);
 
 // The document as JSON: every field the measurement file carries under its member name, the
-// blocks as lowercase hex, times as integer seconds, floats so that they read back exactly,
+// blocks as lowercase hex, times as integer seconds, floats so that they read back exactly
+// (non-finite ones as "NaN", "Infinity", "-Infinity"; another NaN as "NaN:" and its bits),
 // texts as UTF-8 (the file's texts are Windows-1252), and a "cylinders" array. With bTraces
 // each cylinder also has "pressure" and "fuel" arrays of 3601 samples.
 nlohmann::ordered_json DocToJson(const CVavDoc& doc, bool bTraces);

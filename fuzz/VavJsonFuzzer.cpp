@@ -1,0 +1,26 @@
+// Reads arbitrary bytes as a measurement file (as the reader fuzzer does), turns the document
+// into JSON text and back, and requires the rebuilt document to write the very same file.
+#include "VavDoc.h"
+#include "VavtoolCommon.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::span<const uint8_t> bytes(data, size);
+    int version = CVavDoc::VersionFromMagic(bytes);
+    if (version == VAV_VERSION_UNKNOWN)
+        version = size > 0 ? 1 + data[0] % 3 : VAV_VERSION_3;
+    CVavDoc doc;
+    if (!doc.ReadVav(bytes, version))
+        return 0;
+
+    const std::string text = DocToJson(doc, true).dump();
+    CVavDoc back;
+    JsonToDoc(nlohmann::ordered_json::parse(text), back); // throws (and so fails) on a mismatch
+    if (back.EncodeVav() != doc.EncodeVav())
+        __builtin_trap();
+    return 0;
+}
