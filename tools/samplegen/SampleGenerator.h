@@ -95,8 +95,9 @@ public:
     static std::vector<double> FuelCurve(const CCycleConditions& cond);
 
     // Fills one cylinder: traces (0.1 bar and bar samples, noise from nNoiseSeed, rotated by
-    // the TDC offset), presence flags and the stored parameters estimated from the traces.
-    // Returns the figures it stored. Engine speed and the other record fields are left alone.
+    // the TDC offset), presence flags, the engine speed dRpm (rpm), the stored parameters
+    // estimated from the traces and P(i) from them. Returns the figures it stored; the other
+    // record fields are left alone.
     static CCycleFigures GenerateCylinder(CCylinder& cyl, const CCycleConditions& cond,
                                           uint64_t nNoiseSeed, double dRpm);
 
