@@ -1,0 +1,81 @@
+// vavtool render as engineers run it: pictures and PDF pages from a measurement file.
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct CRun {
+    int nStatus = -1;
+    std::string strErr;
+};
+
+CRun Render(const CTempDir& dir, const std::string& args) {
+    const std::string err = dir.File("stderr.txt");
+    const std::string cmd = std::string(VQ_VAVTOOL) + " render " + args + " 2>" + err;
+    int status = std::system(cmd.c_str());
+    CRun r;
+    r.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream f(err);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    r.strErr = ss.str();
+    return r;
+}
+
+std::string Head(const std::string& path, size_t n) {
+    std::ifstream f(path, std::ios::binary);
+    std::string s(n, '\0');
+    f.read(s.data(), std::streamsize(n));
+    s.resize(size_t(f.gcount()));
+    return s;
+}
+
+const std::string kSample = std::string(VQ_SAMPLES_DIR) + "/demo-6cyl-2stroke.vav";
+
+} // namespace
+
+TEST(VavtoolRender, PicturesAndPrintedPage) {
+    CTempDir dir;
+    for (const char* opts :
+         {"--cylinders 1,3 --mode 2 --size 320x200", "--mode 1 --scale -40,60,0,100 --size 320x200",
+          "--draw-mode 2 --size 320x200"}) {
+        const std::string out = dir.File("pa.png");
+        CRun r = Render(dir, kSample + " " + opts + " -o " + out);
+        EXPECT_EQ(r.nStatus, 0) << opts << ": " << r.strErr;
+        EXPECT_EQ(Head(out, 4), "\x89PNG") << opts;
+    }
+    const std::string pdf = dir.File("pa.pdf");
+    CRun r = Render(dir, kSample + " --print -o " + pdf);
+    EXPECT_EQ(r.nStatus, 0) << r.strErr;
+    EXPECT_EQ(Head(pdf, 4), "%PDF");
+}
+
+TEST(VavtoolRender, BadArgumentsSayWhyAndWriteNothing) {
+    CTempDir dir;
+    const std::string out = dir.File("x.png");
+    struct {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {kSample + " --cylinders 7", "cylinder 7 out of range 1..6"},
+        {kSample + " --cylinders 1,a", "bad cylinder list"},
+        {kSample + " --scale 60,-40,0,100", "--scale needs A0 < A1"},
+        {kSample + " --scale 1,2,3", "--scale needs A0,A1,PMIN,PMAX"},
+        {kSample + " --size 0x10", "--size needs WxH"},
+        {kSample + " --view pv", "unknown view: pv"},
+        {dir.File("missing.vav"), "cannot read"},
+    };
+    for (auto& c : cases) {
+        CRun r = Render(dir, c.args + " -o " + out);
+        EXPECT_EQ(r.nStatus, 1) << c.args;
+        EXPECT_NE(r.strErr.find(c.message), std::string::npos) << c.args << ": " << r.strErr;
+        EXPECT_FALSE(std::ifstream(out).good()) << c.args;
+    }
+}
