@@ -40,6 +40,7 @@ void RunInfo(const std::string& strFile) {
     if (auto bytes = ReadFileBytes(strFile))
         version = CVavDoc::VersionFromMagic(*bytes);
 
+    // The records the file carried; a file cut before its count has none.
     const int n = std::min<int>(doc->m_nCylinders, doc->CylinderRecords());
     int nPressure = 0, nFuel = 0;
     for (int i = 0; i < n; ++i) {
@@ -53,7 +54,7 @@ void RunInfo(const std::string& strFile) {
     std::printf("Ship / plant:  %s\n", AnsiToUtf8(doc->m_strShipName).c_str());
     std::printf("Engine:        %s (id %s), %d-stroke, %s, %d cylinders\n",
                 AnsiToUtf8(doc->m_strEngineType).c_str(), AnsiToUtf8(doc->m_strEngineId).c_str(),
-                doc->m_nStrokes, doc->m_bVEngine ? "V engine" : "in-line", int(doc->m_nCylinders));
+                doc->m_nStrokes, doc->m_bVEngine ? "V engine" : "in-line", n);
     std::printf("Geometry:      bore %d mm, stroke %d mm, connecting rod %d mm\n", doc->m_nBore,
                 doc->m_nStroke, doc->m_nRodLength);
     std::printf("Scavenge air:  %.1f bar\n", doc->m_nScavPressure * 0.1);
