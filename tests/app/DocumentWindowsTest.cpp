@@ -138,6 +138,37 @@ TEST(DocumentWindows, DroppedFilesOpen) {
     EXPECT_NE(s.app->RecentFiles()[0].find("12cyl-v-4stroke.vav"), std::string::npos);
 }
 
+TEST(DocumentWindows, FloatingWindowsFollowTheirDocument) {
+    CStartedApp s;
+    CDocument* a = s.Open("demo-6cyl-2stroke.vav");
+    ASSERT_NE(a, nullptr);
+    CMdiChildFrame* frameA = s.Frame().ActiveChildFrame();
+    auto* plot = new QWidget(&s.Frame(), Qt::Tool);
+    a->AddFloatingWindow(plot, CDocument::EFloatKind::Barplot);
+    plot->show();
+
+    // Minimising the frame hides the document's windows, restoring shows them again.
+    frameA->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(plot->isVisible());
+    frameA->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(plot->isVisible());
+
+    // Another document becoming active hides them; coming back shows them.
+    CDocument* b = s.Open("8cyl-4stroke-nofuel.vav");
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(plot->isVisible());
+    s.Frame().MdiArea()->setActiveSubWindow(frameA);
+    QApplication::processEvents();
+    EXPECT_TRUE(plot->isVisible());
+
+    // A window that closed itself is forgotten; the document deletes the others with itself.
+    s.Frame().OnFloatingWindowClosed(plot);
+    EXPECT_TRUE(a->FloatingWindows(CDocument::EFloatKind::Barplot).empty());
+    delete plot;
+}
+
 TEST(DocumentWindows, RecentFileThatVanishedLeavesTheList) {
     CStartedApp s({}, "[Recent File List]\nFile1=/no/such/measurement.vav\n");
     ASSERT_EQ(s.app->RecentFiles().size(), 1u);

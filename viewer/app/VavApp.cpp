@@ -76,6 +76,8 @@ CVavApp::~CVavApp() {
         delete d;
     m_documents.clear();
     delete m_pMainFrame.data();
+    for (const QPointer<CDocument>& d : m_closed)
+        delete d.data();
     delete m_pSplash.data();
     if (g_pApp == this)
         g_pApp = nullptr;
@@ -154,6 +156,12 @@ bool CVavApp::InitInstance(const QStringList& args) {
     step("clock");
     m_pMainFrame->RebuildRecentFiles();
     return true;
+}
+
+QPrinter* CVavApp::Printer() {
+    if (!m_pPrinter)
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_pPrinter.get();
 }
 
 COXSplashWnd* CVavApp::Splash() const {
@@ -239,6 +247,9 @@ CDocument* CVavApp::AddDocument(std::unique_ptr<CDocument> pDoc) {
 
 void CVavApp::RemoveDocument(CDocument* pDoc) {
     m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), pDoc), m_documents.end());
+    // Deleted by the event loop; whatever it has not reached when the program ends goes then.
+    m_closed.erase(std::remove(m_closed.begin(), m_closed.end(), nullptr), m_closed.end());
+    m_closed.emplace_back(pDoc);
 }
 
 bool CVavApp::SaveAllModified() {
@@ -356,8 +367,7 @@ bool CVavApp::OnCommand(int nId) {
         OnFileOpen();
         return true;
     case ID_FILE_PRINT_SETUP: {
-        static QPrinter printer;
-        QPageSetupDialog dlg(&printer, m_pMainFrame);
+        QPageSetupDialog dlg(Printer(), m_pMainFrame);
         dlg.exec();
         return true;
     }

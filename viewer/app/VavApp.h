@@ -2,6 +2,7 @@
 
 #include "CommandRegistry.h"
 #include "DocTemplate.h"
+#include "Document.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@ class CMainFrame;
 class COXSplashWnd;
 class CSettings;
 class CUserInterface;
+class QPrinter;
 
 // The viewer's application object: owns the document templates, the open documents, the main
 // frame, the settings and the user interface for the whole run, and runs the start-up steps
@@ -99,6 +101,8 @@ public:
     bool m_bOpenHelpInBrowser = true;
 
     COXSplashWnd* Splash() const;
+    // The printer chosen with Print Setup, which printing starts from.
+    QPrinter* Printer();
 
     bool OnCommand(int nId) override;
     bool OnUpdateCommand(CCmdUI& ui) override;
@@ -114,12 +118,14 @@ private:
     CUserInterface* m_pUI = nullptr;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     std::vector<CDocument*> m_documents;
+    std::vector<QPointer<CDocument>> m_closed;
     QPointer<CMainFrame> m_pMainFrame;
     CCommandRegistry m_commands;
     QString m_strHelpPath;
     mutable QPointer<COXSplashWnd> m_pSplash;
     std::vector<std::string> m_startupTrace;
     std::vector<Plugin> m_plugins;
+    std::unique_ptr<QPrinter> m_pPrinter;
 };
 
 // Plug-ins of the subsystems the program was built with; velox_qs passes those present to
