@@ -64,7 +64,8 @@ void RunWrite(const std::string& strJson, const std::string& strOut) {
     try {
         json = Json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        throw CVavtoolError(strJson + ": not valid JSON: " + e.what());
+        throw CVavtoolError((strJson == "-" ? std::string("standard input") : strJson) +
+                            ": not valid JSON: " + e.what());
     }
     CVavDoc doc;
     JsonToDoc(json, doc);
