@@ -65,6 +65,8 @@ TEST(LoadReference, FillsReferenceRecordsAndHeader) {
     EXPECT_EQ(header.m_nBore, 520);
     EXPECT_EQ(header.m_nDeviceParamA, 10);
     EXPECT_EQ(header.m_nDeviceParamB, 12);
+    EXPECT_EQ(doc.m_RefHeader.m_strShipName, "MS Reference");
+    EXPECT_EQ(doc.m_RefHeader.m_nCylinders, 8);
     EXPECT_EQ(doc.m_bFlag0, 0);
 }
 
@@ -125,6 +127,7 @@ TEST(LoadReference, FailuresKeepThePreviousReference) {
         EXPECT_FALSE(LoadReference(doc, path)) << k.what;
         ASSERT_EQ(doc.RefCylinderRecords(), 8) << k.what;
         EXPECT_EQ(doc.GetRefCylinder(3)->m_nPmax, 1403) << k.what;
+        EXPECT_EQ(doc.m_RefHeader.m_strShipName, "MS Reference") << k.what;
     }
     CVavDoc doc;
     EightCylinders(doc);

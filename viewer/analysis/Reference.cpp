@@ -78,6 +78,7 @@ bool LoadReference(CVavDoc& doc, const std::string& strPath, CReferenceHeader* p
     }
     if (bytes->size() > 147 && ((*bytes)[147] & 1))
         doc.m_bFlag0 = 1;
+    doc.m_RefHeader = header;
     if (pHeader)
         *pHeader = header;
     return true;

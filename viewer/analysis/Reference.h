@@ -12,8 +12,8 @@ inline constexpr const char* kReferenceNotLoaded =
 // Reads the measurement at strPath as the document's reference: its cylinders replace
 // m_arrRefCylinders. Fails (false, reference records unchanged) when the file cannot be read,
 // has no known version mark, or its cylinder count is above 20 or differs from the document's.
-// Bit 0 of the reference's flags sets the document's m_bFlag0. The header goes to *pHeader
-// when given. m_bReference is the caller's to set.
+// Bit 0 of the reference's flags sets the document's m_bFlag0. The header goes to
+// m_RefHeader (and to *pHeader when given). m_bReference is the caller's to set.
 bool LoadReference(CVavDoc& doc, const std::string& strPath, CReferenceHeader* pHeader = nullptr);
 
 // Header of a reference file image (the two device values fall back to 25 and 18 outside

@@ -2,6 +2,7 @@
 
 #include "ByteBlock.h"
 #include "Cylinder.h"
+#include "ReferenceHeader.h"
 
 #include <array>
 #include <cstdint>
@@ -170,6 +171,8 @@ public:
     int32_t m_bReference = 0;
     std::vector<std::unique_ptr<CCylinder>> m_arrCylinders;
     std::vector<std::unique_ptr<CCylinder>> m_arrRefCylinders;
+    // Identification and engine values of the loaded reference measurement.
+    CReferenceHeader m_RefHeader;
 
     // Diagram scales.
     int32_t m_nPaMaxPressure = 170;
