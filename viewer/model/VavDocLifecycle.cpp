@@ -85,6 +85,7 @@ void CVavDoc::DeleteContents() {
     m_bReference = 0;
     m_arrCylinders.clear();
     m_arrRefCylinders.clear();
+    m_RefHeader = CReferenceHeader{};
     ResetScale();
     m_strPathName.clear();
     m_strTitle.clear();
