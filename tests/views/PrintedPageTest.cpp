@@ -114,6 +114,9 @@ TEST_F(PrintedPage, VEngineLabelsAndReferenceRows) {
     m_doc.m_bVEngine = 1;
     EXPECT_EQ(TableRowLabel(m_doc, 0, false), "Cyl A1");
     EXPECT_EQ(TableRowLabel(m_doc, 6, false), "Cyl B1");
+    EXPECT_EQ(TableRowLabel(m_doc, 11, true), "Ref  12"); // the reference engine is in-line
+    m_doc.m_RefHeader.m_bVEngine = 1;
+    m_doc.m_RefHeader.m_nCylinders = 12;
     EXPECT_EQ(TableRowLabel(m_doc, 11, true), "Ref B6");
     for (int c = 0; c < 3; ++c)
         *m_doc.AddRefCylinder() = *m_doc.GetCylinder(c);

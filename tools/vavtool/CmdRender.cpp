@@ -97,6 +97,12 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
         for (int i = 0; i < refDoc->CylinderRecords(); ++i)
             if (CCylinder* r = doc->AddRefCylinder())
                 *r = *refDoc->GetCylinder(i);
+        doc->m_RefHeader.m_strShipName = refDoc->m_strShipName;
+        doc->m_RefHeader.m_strEngineType = refDoc->m_strEngineType;
+        doc->m_RefHeader.m_strEngineId = refDoc->m_strEngineId;
+        doc->m_RefHeader.m_tMeasured = refDoc->m_tMeasured;
+        doc->m_RefHeader.m_nCylinders = refDoc->m_nCylinders;
+        doc->m_RefHeader.m_bVEngine = refDoc->m_bVEngine;
         doc->m_bReference = 1;
         settings.bUseReference = true;
         doc->ResetScale();

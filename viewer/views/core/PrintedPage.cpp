@@ -89,9 +89,11 @@ void DrawDiagramFrame(CDrawContext& dc, const CRect& rc) {
 
 std::string TableRowLabel(const CVavDoc& doc, int i, bool bReference) {
     const char* pszKind = bReference ? "Ref" : "Cyl";
+    // A reference row is labelled after the reference measurement's own engine.
+    const bool bV = bReference ? doc.m_RefHeader.m_bVEngine != 0 : doc.m_bVEngine != 0;
+    const int n = bReference ? doc.m_RefHeader.m_nCylinders : doc.m_nCylinders;
     char buf[48];
-    int n = doc.m_nCylinders;
-    if (doc.m_bVEngine && n >= 2) {
+    if (bV && n >= 2) {
         int nBank = n / 2;
         std::snprintf(buf, sizeof buf, "%s %c%d", pszKind, 'A' + i / nBank, i % nBank + 1);
     } else {

@@ -8,7 +8,6 @@
 #include "VavDoc.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrintDialog>
@@ -21,25 +20,15 @@ namespace {
 CPageReference ReferenceOf(const CVavDoc& doc, const CSettings* pSettings,
                            const CDiagramSettings& s) {
     CPageReference ref;
-    if (!doc.m_bReference || !s.bUseReference || !pSettings)
+    if (!doc.m_bReference || !s.bUseReference)
         return ref;
     ref.bShown = true;
-    const std::string path = pSettings->ReferencePath();
-    ref.strFileName = path.substr(
-        path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
-    QFile f(QString::fromStdString(path));
-    if (f.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = f.readAll();
-        std::span<const uint8_t> data(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                      size_t(bytes.size()));
-        CVavDoc refDoc;
-        int version = CVavDoc::VersionFromMagic(data);
-        if (version != VAV_VERSION_UNKNOWN && refDoc.ReadVav(data, version)) {
-            ref.strShipName = refDoc.m_strShipName;
-            ref.strEngineType = refDoc.m_strEngineType;
-            ref.tMeasured = refDoc.m_tMeasured;
-        }
-    }
+    const std::string path = pSettings ? pSettings->ReferencePath() : std::string();
+    const size_t slash = path.find_last_of("/\\");
+    ref.strFileName = slash == std::string::npos ? path : path.substr(slash + 1);
+    ref.strShipName = doc.m_RefHeader.m_strShipName;
+    ref.strEngineType = doc.m_RefHeader.m_strEngineType;
+    ref.tMeasured = doc.m_RefHeader.m_tMeasured;
     return ref;
 }
 
