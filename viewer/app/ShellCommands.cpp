@@ -13,6 +13,7 @@
 #include "CalibrationData.h"
 #include "CsvExport.h"
 #include "CylinderSheet.h"
+#include "TdcCorrection.h"
 #include "UserInterface.h"
 #include "UserVariables.h"
 #include "View.h"
@@ -102,6 +103,12 @@ void CVavApp::RegisterShellCommands() {
                           GetDocTemplate(IDR_PATYPE) &&
                       ctx.pView && ctx.pView->GetCurrentCylinder() >= 0);
         });
+
+    // Rotates every cylinder's traces so their maxima sit where TDC belongs, after asking.
+    reg.Add(ID_AUTO_TDC, EOwner::Document, [](const CCommandContext& ctx) {
+        if (AutomaticTdcAdjustment(ctx.pDoc->Doc()))
+            ctx.pDoc->UpdateAllViews(nullptr);
+    });
 
 #if HAVE_VQ_DEVICE
     RegisterDeviceCommands(*this);
