@@ -2,6 +2,7 @@
 #include "AtomicFile.h"
 #include "ScriptedUI.h"
 #include "TempDir.h"
+#include "VavDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -132,4 +133,29 @@ TEST(Settings, RecentFilesKeepEightNewestFirst) {
     EXPECT_EQ(files[0], "/f5.vav");
     EXPECT_EQ(files[1], "/f9.vav");
     EXPECT_EQ(files[7], "/f2.vav");
+}
+
+TEST(Settings, OpeningLoadsTheReferenceWhenItIsInUse) {
+    CTempDir dir;
+    CSettings s(dir.File("velox_qs.INI"));
+    s.LoadAtStartup(dir.Path());
+    CVavDoc ref(&s), meas(&s);
+    ref.FillNewDefaults();
+    ref.GetCylinder(2)->m_nPmax = 1555;
+    meas.FillNewDefaults();
+    ASSERT_TRUE(ref.WriteVav(dir.File("ref.vav")));
+    ASSERT_TRUE(meas.WriteVav(dir.File("meas.vav")));
+
+    for (bool use : {false, true}) {
+        s.m_strReference1 = dir.File("ref.vav");
+        s.SetUseReference(use);
+        CVavDoc doc(&s);
+        ASSERT_TRUE(doc.OnOpenDocument(dir.File("meas.vav")));
+        EXPECT_EQ(bool(doc.m_bReference), use);
+        EXPECT_EQ(s.UseReference(), use);
+        EXPECT_EQ(doc.RefCylinderRecords(), use ? 8 : 0);
+        if (use) {
+            EXPECT_EQ(doc.GetRefCylinder(2)->m_nPmax, 1555);
+        }
+    }
 }

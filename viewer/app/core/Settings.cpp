@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "Reference.h"
 #include "UserInterface.h"
 
 #include <algorithm>
@@ -178,4 +179,8 @@ void CSettings::AddRecentFile(const std::string& strPath) {
     if (files.size() > size_t(kRecentFiles))
         files.resize(kRecentFiles);
     WriteRecentFiles(files);
+}
+
+bool CSettings::LoadReference(CVavDoc& doc, const std::string& strPath) {
+    return ::LoadReference(doc, strPath);
 }

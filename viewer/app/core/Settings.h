@@ -63,6 +63,7 @@ public:
     bool UseReference() const override { return m_bUseReference; }
     void SetUseReference(bool b) override { m_bUseReference = b; }
     std::string ReferencePath() const override { return m_strReference1; }
+    bool LoadReference(CVavDoc& doc, const std::string& strPath) override;
 
     // "Reference file List"
     std::string m_strReference1;
