@@ -136,7 +136,7 @@ int CDSDataMngr::Receive() {
     }
     h[0] = 0xAA;
     h[1] = 0x55;
-    m_port.Read(h + 2, kHeaderSize - 2);
+    const size_t nHeaderRead = 2 + m_port.Read(h + 2, kHeaderSize - 2);
     Trace("\n");
     TraceBytes("Read Packet: ", h, kHeaderSize);
     const uint16_t nSolved = Crc16({h + 2, 10});
@@ -156,7 +156,7 @@ int CDSDataMngr::Receive() {
     if (m_header.nCrc != nSolved) {
         Trace("\nWrong Command CRC!");
         TraceF("Loaded = %04x Solved = %04x, Size = %04x,", m_header.nCrc, nSolved,
-               unsigned(kHeaderSize));
+               unsigned(nHeaderRead));
         m_port.PurgeReceive();
         m_port.PurgeTransmit();
         m_header.nLength = 0;

@@ -34,7 +34,8 @@ int CDeviceCommands::ReadRecordInto(CVavDoc& doc, int n) {
         return -1;
     if (nRead == 0)
         return 0;
-    if (!LoadRecordImage(doc, m_mngr.RecordImage().first(size_t(nRead))))
+    // The image was cleared before the request: whatever the answer did not carry reads as 0.
+    if (!LoadRecordImage(doc, m_mngr.RecordImage()))
         return 0;
     doc.ResetScale();
     doc.SetModifiedFlag();
