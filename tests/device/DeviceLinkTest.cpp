@@ -75,8 +75,10 @@ TEST(DeviceLinkTest, EveryCommandOfTheTable) {
     EXPECT_TRUE(m.IsConnected());
 }
 
-// Each fault hits the first answer to "MR"; the next request must work again (unless the line
-// went away), and nothing waits past the receive deadline.
+// Each fault hits the first answer to "MR" or "DS"; the next request must work again (unless the
+// line went away), and nothing waits past the receive deadline. Faults that make the host stop
+// reading early go on the short "DS" answer: the rest of a long answer would still be on its way
+// when the next request starts, as it would be from a real instrument.
 TEST(DeviceLinkTest, InjectedFaults) {
     struct CCase {
         const char* pszName;
@@ -89,7 +91,7 @@ TEST(DeviceLinkTest, InjectedFaults) {
         {"noise before the marker", "MR", {"--fault", "noise"}, 0, 0, true},
         {"0x55 before the packet", "MR", {"--fault", "first-55"}, 0, 0, true},
         {"0x55 as the first byte, no other", "DS", {"--fault", "no-marker"}, 600, 102, true},
-        {"wrong header CRC", "MR", {"--fault", "header-crc"}, 0, 102, true},
+        {"wrong header CRC", "DS", {"--fault", "header-crc"}, 0, 102, true},
         {"wrong data CRC", "MR", {"--fault", "data-crc"}, 0, 101, false},
         {"stall before the answer, within the deadline",
          "MR",

@@ -255,10 +255,14 @@ bool CVeloxSim::WriteOut(const uint8_t* p, size_t n) {
                 Log("host stopped reading; answer abandoned");
                 return false;
             }
-            struct pollfd out {
-                m_master, POLLOUT, 0
+            struct pollfd fds {
+                m_master, POLLOUT | POLLIN, 0
             };
-            ::poll(&out, 1, 20);
+            if (::poll(&fds, 1, 20) > 0 && (fds.revents & POLLIN)) {
+                ioctl(m_slave, TCFLSH, TCIFLUSH);
+                Log("host sent a new request; answer abandoned");
+                return false;
+            }
         }
         nDone += nChunk;
         m_nSentTotal += nChunk;
