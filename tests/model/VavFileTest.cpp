@@ -395,6 +395,7 @@ TEST(VavFile, EveryTruncationKeepsDefaultsAndNeverReadsPastTheEnd) {
         if (len < 10) {
             EXPECT_EQ(back.m_strShipName, fresh.m_strShipName);
         }
+        ASSERT_GE(back.CylinderRecords(), int(back.m_nCylinders)) << len;
         if (len < 1953 + 2 * 234 + 3602 && back.CylinderRecords() > 0) {
             EXPECT_EQ(back.GetCylinder(0)->GetPressure(1800), 0) << len;
         }

@@ -135,7 +135,9 @@ bool CVavDoc::ReadVav(std::span<const uint8_t> bytes, int nVersion) {
             return false;
         m_nCylinders = n;
     } else {
-        n = 0;
+        // A file cut before its count keeps the default count, with empty records behind it,
+        // so nothing downstream meets a count without records.
+        n = std::min<uint16_t>(m_nCylinders, kMaxCylinders);
     }
     m_arrCylinders.clear();
     for (int i = 0; i < n; ++i)
