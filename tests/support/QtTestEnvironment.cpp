@@ -1,17 +1,15 @@
-#include "AppTestSupport.h"
-
+// Linked into every Qt test executable: one QApplication for all its tests, made before the
+// first and removed after the last.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 namespace {
-// One QApplication for every test of the program, made before the first and removed after
-// the last.
 class CQtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "app_tests";
+        static char name[] = "qt_tests";
         static char* argv[] = {name, nullptr};
         m_pApp = new QApplication(argc, argv);
     }
