@@ -23,6 +23,10 @@ void SetupAllCommands(CLI::App& app, CVavtoolOptions& opts) {
 int main(int argc, char** argv) {
     CLI::App app{"vavtool: Velox QS measurement files, analysis and instrument"};
     app.require_subcommand(1);
+    // Wrong arguments are reported like bad input: one line on stderr.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return std::string("vavtool: ") + e.what() + "\n";
+    });
     CVavtoolOptions opts;
     app.add_option("--settings", opts.strSettings, "settings file (INI) to use");
     SetupAllCommands(app, opts);
