@@ -89,6 +89,18 @@ std::string FormatListTime(int nHour, int nMinute, int nMonth0, int nDay, int nY
     return buf;
 }
 
+// The columns record and engine rows share: slot number, names, speed and power (both in
+// tenths); the caller adds the time in its own format.
+static CListRow SlotRow(int i, const uint8_t* h, size_t nOffRpm, size_t nOffPower) {
+    CListRow row;
+    row.bPresent = true;
+    row.cols[0] = Int(i + 1);
+    FillNames(row, h);
+    row.cols[6] = Fmt("%6.1f", read_u16le(h + nOffRpm) * 0.1);
+    row.cols[7] = Fmt("%6.1f", read_u32le(h + nOffPower) * 0.1);
+    return row;
+}
+
 std::vector<CListRow> RecordRows(std::span<const uint8_t> list, bool bListed) {
     std::vector<CListRow> rows;
     if (!bListed)
@@ -98,12 +110,7 @@ std::vector<CListRow> RecordRows(std::span<const uint8_t> list, bool bListed) {
             rows.push_back(EmptyRow(i + 1));
             return;
         }
-        CListRow row;
-        row.bPresent = true;
-        row.cols[0] = Int(i + 1);
-        FillNames(row, h);
-        row.cols[6] = Fmt("%6.1f", read_u16le(h + RecordImage::kOffMeanRpm) * 0.1);
-        row.cols[7] = Fmt("%6.1f", read_u32le(h + RecordImage::kOffTotalPower) * 0.1);
+        CListRow row = SlotRow(i, h, RecordImage::kOffMeanRpm, RecordImage::kOffTotalPower);
         CPackedTime t = CPackedTime::Read(h + RecordImage::kOffMeasured);
         row.cols[8] = FormatListTime(t.nHour, t.nMinute, t.nMonth0, t.nDay, t.nYear);
         rows.push_back(std::move(row));
@@ -118,12 +125,7 @@ std::vector<CListRow> EngineRowsFromDevice(std::span<const uint8_t> list) {
             rows.push_back(EmptyRow(i + 1));
             return;
         }
-        CListRow row;
-        row.bPresent = true;
-        row.cols[0] = Int(i + 1);
-        FillNames(row, h);
-        row.cols[6] = Fmt("%6.1f", read_u16le(h + RecordImage::kOffMcrRpm) * 0.1);
-        row.cols[7] = Fmt("%6.1f", read_u32le(h + RecordImage::kOffMcrPower) * 0.1);
+        CListRow row = SlotRow(i, h, RecordImage::kOffMcrRpm, RecordImage::kOffMcrPower);
         CPackedTime t = CPackedTime::Read(h + RecordImage::kOffMeasured);
         char buf[64];
         std::snprintf(buf, sizeof buf, "%02d:%02d %02d-%02d-%04d", t.nHour, t.nMinute,
