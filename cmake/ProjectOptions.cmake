@@ -9,6 +9,13 @@ if(VQ_SANITIZE)
                                                 -fno-sanitize-recover=undefined)
     target_link_options(vq_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(VQ_FUZZ)
+    # Every library the fuzz targets link is instrumented so the fuzzer sees its coverage.
+    target_compile_options(vq_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                -fno-sanitize-recover=undefined
+                                                -fno-omit-frame-pointer)
+    target_link_options(vq_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # vq_add_library(name SOURCES ... DEPS ...): one library target per subsystem.
 function(vq_add_library name)

@@ -1,6 +1,5 @@
 // vavtool compute / smooth / despike / shift / autotdc / reference: the analysis routines in
 // batch, each printing what it did as JSON.
-#if HAVE_VQ_ANALYSIS
 
 #include "AtomicFile.h"
 #include "Commands.h"
@@ -13,9 +12,7 @@
 #include "UserInterface.h"
 #include "VavtoolCommon.h"
 
-#if HAVE_VQ_APP_CORE
 #include "IniFile.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +61,6 @@ CAnalysisSettings ReadSettings(const CVavtoolOptions& opts) {
         return s;
     if (!std::filesystem::is_regular_file(opts.strSettings))
         throw CVavtoolError("cannot read settings file " + opts.strSettings);
-#if HAVE_VQ_APP_CORE
     CIniFile ini(opts.strSettings);
     s.filter.nLight = ini.GetInt("Filter", "Light", 1);
     s.filter.nMedium = ini.GetInt("Filter", "Medium", 2);
@@ -78,9 +74,6 @@ CAnalysisSettings ReadSettings(const CVavtoolOptions& opts) {
     s.limits.m_crLow = COLORREF(ini.GetInt("Deviation", "Low", int(s.limits.m_crLow)));
     s.limits.m_crHigh = COLORREF(ini.GetInt("Deviation", "High", int(s.limits.m_crHigh)));
     s.limits.m_crHighest = COLORREF(ini.GetInt("Deviation", "Highest", int(s.limits.m_crHighest)));
-#else
-    throw CVavtoolError("--settings is not supported by this build");
-#endif
     return s;
 }
 
@@ -412,4 +405,3 @@ CCommandRegistrar reg("analysis", [](CLI::App& app, CVavtoolOptions& opts) {
 
 } // namespace
 
-#endif // HAVE_VQ_ANALYSIS

@@ -4,9 +4,7 @@
 #include "CsvExport.h"
 #include "VavtoolCommon.h"
 
-#if HAVE_VQ_APP_CORE
 #include "IniFile.h"
-#endif
 
 #include <ctime>
 #include <memory>
@@ -31,12 +29,8 @@ void SetupCsv(CLI::App& app, CVavtoolOptions& opts) {
         ->check(CLI::Range(int64_t(0), int64_t(0xFFFFFFFFLL)));
     pCmd->callback([pArgs, &opts] {
         bool bMarine = !pArgs->bIndustrial;
-#if HAVE_VQ_APP_CORE
         if (!pArgs->bIndustrial && !opts.strSettings.empty())
             bMarine = CIniFile(opts.strSettings).GetInt("Preferences", "Installation", 1) != 0;
-#else
-        (void)opts;
-#endif
         auto doc = LoadDocument(pArgs->strFile);
         int64_t now = pArgs->nNow >= 0 ? pArgs->nNow : int64_t(std::time(nullptr));
         if (!WriteCsvFile(*doc, pArgs->strOut, bMarine, now))

@@ -4,7 +4,6 @@
 #include "Commands.h"
 #include "VavtoolCommon.h"
 
-#if HAVE_VQ_DEVICE
 #include "AtomicFile.h"
 #include "DSDataMngr.h"
 #include "DeviceCommands.h"
@@ -286,4 +285,3 @@ void SetupDevice(CLI::App& app, CVavtoolOptions&) {
 
 const CCommandRegistrar g_registerDevice("device", SetupDevice);
 } // namespace
-#endif

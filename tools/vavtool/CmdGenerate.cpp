@@ -1,5 +1,4 @@
 // vavtool generate: a plausible synthetic measurement, the same file for the same seed.
-#if HAVE_VQ_SAMPLEGEN
 #include "Commands.h"
 #include "SampleGenerator.h"
 #include "VavtoolCommon.h"
@@ -45,4 +44,3 @@ CCommandRegistrar reg("generate", [](CLI::App& app, CVavtoolOptions&) {
 });
 
 } // namespace
-#endif

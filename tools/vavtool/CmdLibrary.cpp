@@ -2,7 +2,6 @@
 #include "Commands.h"
 #include "VavtoolCommon.h"
 
-#if HAVE_VQ_DEVICE
 #include "AtomicFile.h"
 #include "EngineLibrary.h"
 #include "VavDoc.h"
@@ -116,4 +115,3 @@ void SetupLibrary(CLI::App& app, CVavtoolOptions&) {
 
 const CCommandRegistrar g_registerLibrary("library", SetupLibrary);
 } // namespace
-#endif

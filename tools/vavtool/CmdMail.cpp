@@ -1,6 +1,5 @@
 // vavtool mail: sends a file as an attachment over SMTP, printing each step as the send dialog
 // lists it, for scripted sending.
-#if HAVE_VQ_MAIL
 
 #include "Commands.h"
 #include "MailSender.h"
@@ -58,4 +57,3 @@ const CCommandRegistrar g_registerMail("mail", SetupMail);
 
 } // namespace
 
-#endif

@@ -1,13 +1,10 @@
 // vavtool render: the P-A diagram as the window shows it, or its printed page, without a
 // display, so pictures can be made in batch and compared.
-#if HAVE_VQ_VIEWS
 #include "Commands.h"
 #include "DiagramRender.h"
 #include "VavtoolCommon.h"
 
-#if HAVE_VQ_APP_CORE
 #include "IniFile.h"
-#endif
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +52,6 @@ std::vector<int> ParseInts(const std::string& s, char sep, const char* pszWhat) 
 // The drawing settings: built-in defaults, or those of the settings file given.
 CDiagramSettings ReadSettings(const CVavtoolOptions& opts) {
     CDiagramSettings s;
-#if HAVE_VQ_APP_CORE
     if (!opts.strSettings.empty()) {
         CIniFile ini(opts.strSettings);
         s.crBackground = COLORREF(ini.GetInt("Color Table", "PA-Background", 16777215));
@@ -67,10 +63,6 @@ CDiagramSettings ReadSettings(const CVavtoolOptions& opts) {
         s.nDF = ini.GetInt("Filter", "DF", 10);
         s.nMean = ini.GetInt("Filter", "Mean", 7);
     }
-#else
-    if (!opts.strSettings.empty())
-        throw CVavtoolError("--settings is not supported by this build");
-#endif
     return s;
 }
 
@@ -175,4 +167,3 @@ CCommandRegistrar reg("render", [](CLI::App& app, CVavtoolOptions& opts) {
 });
 
 } // namespace
-#endif

@@ -7,9 +7,7 @@
 #include "PackedTime.h"
 #include "RecordImage.h"
 #include "VavDoc.h"
-#if HAVE_SAMPLEGEN
 #include "SampleGenerator.h"
-#endif
 
 #include <algorithm>
 #include <asm/termbits.h>
@@ -59,27 +57,6 @@ bool MakeRaw(int fd) {
     return ioctl(fd, TCSETS2, &tio) == 0;
 }
 
-#if !HAVE_SAMPLEGEN
-// A plain compression and firing curve when the sample generator is not built.
-void FillSyntheticDocument(CVavDoc& doc, int nCylinders, int nSeed) {
-    doc.RemoveAllCylinders();
-    for (int c = 0; c < nCylinders; ++c) {
-        CCylinder* cyl = doc.AddCylinder();
-        for (int i = 0; i < CCylinder::kSamples; ++i) {
-            double a = (i - 1800) / 10.0;
-            double p = 30 + 1100 * std::exp(-std::pow((a - 8) / 25.0, 2)) + (c + nSeed) % 7;
-            cyl->SetPressure(i, int(p));
-            cyl->SetFuel(i, int(40 + 800 * std::exp(-std::pow((a + 2) / 8.0, 2))));
-        }
-        cyl->m_bHasPressure = cyl->m_bHasFuel = 1;
-        cyl->m_nPmax = int16_t(1130 + c);
-        cyl->m_nAmax = 80;
-        cyl->m_fPi = 1500.0f + float(c);
-        cyl->m_fPind = 18.5f;
-    }
-    doc.m_nCylinders = uint16_t(nCylinders);
-}
-#endif
 } // namespace
 
 CVeloxSim::CVeloxSim(COptions opts) : m_opts(std::move(opts)) {}
@@ -139,14 +116,10 @@ void CVeloxSim::AddSyntheticRecords(int nCount, int nCylinders) {
     for (int k = 1; k <= std::min(nCount, kRecordSlots); ++k) {
         CVavDoc doc;
         doc.FillNewDefaults();
-#if HAVE_SAMPLEGEN
         CEngineOptions eo;
         eo.nSeed = uint64_t(k);
         eo.nCylinders = nCylinders;
         CSampleGenerator::GenerateDocument(doc, eo);
-#else
-        FillSyntheticDocument(doc, nCylinders, k);
-#endif
         doc.m_strShipName = "MS Simulator";
         doc.m_strEngineType = "6S50MC";
         doc.m_nCylinders = uint16_t(nCylinders);

@@ -49,7 +49,8 @@ void CPAView::PrintPage(QPrinter& printer) {
     if (!p.begin(&printer))
         return;
     CDiagramSettings s = DiagramSettings();
-    PaintPAPage(p, printer, Doc(), s, m_nCurveMode, ReferenceOf(Doc(), m_pSettings, s));
+    PaintPAPage(p, printer, Doc(), s, m_nCurveMode, ReferenceOf(Doc(), m_pSettings, s),
+                printer.colorMode() == QPrinter::GrayScale);
     p.end();
 }
 

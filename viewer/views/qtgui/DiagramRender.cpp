@@ -8,7 +8,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <cstdio>
 
@@ -29,15 +28,14 @@ QImage RenderPADiagram(const CVavDoc& doc, const CDiagramSettings& settings, int
 }
 
 void PaintPAPage(QPainter& painter, QPagedPaintDevice& device, const CVavDoc& doc,
-                 const CDiagramSettings& settings, int nCurveMode, const CPageReference& ref) {
+                 const CDiagramSettings& settings, int nCurveMode, const CPageReference& ref,
+                 bool bGrayScale) {
     QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     // The painter's origin is the printable area's corner.
     CRect rc{0, 0, page.width(), page.height()};
     int nColors = device.colorCount() > 0 ? device.colorCount() : -1;
     int nBits = device.depth();
-    // A printer set to grey scale counts as monochrome: every curve is printed black.
-    if (auto* printer = dynamic_cast<QPrinter*>(&device);
-        printer && printer->colorMode() == QPrinter::GrayScale) {
+    if (bGrayScale) {
         nBits = 1;
         nColors = 2;
     }

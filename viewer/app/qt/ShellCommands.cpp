@@ -18,13 +18,9 @@
 #include "UserVariables.h"
 #include "View.h"
 
-#if HAVE_VQ_DEVICE
 #include "ViewerDeviceHost.h"
-#endif
 
-#if HAVE_VQ_MAIL_UI
 #include "SendMailDialog.h"
-#endif
 
 void CVavApp::RegisterShellCommands() {
     using EOwner = CCommandRegistry::EOwner;
@@ -110,11 +106,8 @@ void CVavApp::RegisterShellCommands() {
             ctx.pDoc->UpdateAllViews(nullptr);
     });
 
-#if HAVE_VQ_DEVICE
     RegisterDeviceCommands(*this);
-#endif
 
-#if HAVE_VQ_MAIL_UI
     reg.Add(ID_SEND_MAIL, EOwner::Document, [this](const CCommandContext& ctx) {
         const std::string path = ctx.pDoc->Doc().SaveForMail();
         ctx.pDoc->SyncModified();
@@ -126,5 +119,4 @@ void CVavApp::RegisterShellCommands() {
             m_pSettings->WriteMailSettings(mail);
         }
     });
-#endif
 }

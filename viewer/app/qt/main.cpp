@@ -25,12 +25,7 @@ int main(int argc, char** argv) {
     options.bSplash = !qEnvironmentVariableIsSet("VELOX_QS_NO_SPLASH") && screenshot.isEmpty();
 
     CVavApp app(options);
-#if HAVE_VQ_VIEWS
     app.AddPlugin(RegisterDiagramViews);
-#endif
-#if HAVE_VQ_REPORT
-    app.AddPlugin(RegisterReportView);
-#endif
     QStringList args = QApplication::arguments();
     args.removeFirst();
     if (!app.InitInstance(args))

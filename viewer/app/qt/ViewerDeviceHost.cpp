@@ -1,6 +1,5 @@
 #include "ViewerDeviceHost.h"
 
-#if HAVE_VQ_DEVICE
 
 #include "CommandIds.h"
 #include "DSDataMngr.h"
@@ -115,4 +114,3 @@ void RegisterDeviceCommands(CVavApp& app) {
             keep([eng](const CCommandContext& ctx) { eng->OnSaveEngineDevice(ctx.pDoc->Doc()); }));
 }
 
-#endif

@@ -1,6 +1,5 @@
 #pragma once
 
-#if HAVE_VQ_DEVICE
 
 #include "DeviceHost.h"
 
@@ -31,4 +30,3 @@ private:
 // Adds the instrument and engine library commands to the application.
 void RegisterDeviceCommands(CVavApp& app);
 
-#endif
