@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 std::string StrPrintf(const char* pszFormat, ...) {
@@ -30,12 +31,13 @@ std::string FormatLocalTime(const char* pszFormat, int64_t t) {
     std::tm tm{};
     if (!::localtime_r(&tt, &tm))
         tm = std::tm{};
-    // Spell out %B here and leave the rest to strftime; a literal '%' in a month name cannot
-    // occur, so the substituted text is safe to pass on.
+    // Spell out %B and %b here and leave the rest to strftime; a literal '%' in a month name
+    // cannot occur, so the substituted text is safe to pass on.
     std::string fmt;
     for (const char* p = pszFormat; *p; ++p) {
-        if (p[0] == '%' && p[1] == 'B') {
-            fmt += kMonths[(tm.tm_mon % 12 + 12) % 12];
+        if (p[0] == '%' && (p[1] == 'B' || p[1] == 'b')) {
+            const char* pszMonth = kMonths[(tm.tm_mon % 12 + 12) % 12];
+            fmt += p[1] == 'B' ? std::string(pszMonth) : std::string(pszMonth, 3);
             ++p;
         } else if (p[0] == '%' && p[1] != '\0') {
             fmt += p[0];
