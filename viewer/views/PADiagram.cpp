@@ -272,40 +272,6 @@ void CPADiagram::DrawCompressionCurve(CDrawContext& dc, const CRect& rc,
     }
 }
 
-CParabola CPADiagram::FitParabola(const CCylinder& cyl, int nFirst, int nLast) {
-    CParabola p;
-    long double n = 0, sx = 0, sx2 = 0, sx3 = 0, sx4 = 0, sy = 0, sxy = 0, sx2y = 0, syy = 0;
-    for (int k = nFirst; k < nLast; ++k) {
-        long double x = k, y = cyl.GetPressure(k);
-        n += 1;
-        sx += x;
-        sx2 += x * x;
-        sx3 += x * x * x;
-        sx4 += x * x * x * x;
-        sy += y;
-        sxy += x * y;
-        sx2y += x * x * y;
-        syy += y * y;
-    }
-    if (n < 3)
-        return p;
-    // Normal equations solved by Cramer's rule.
-    auto det3 = [](long double a, long double b, long double c, long double d, long double e,
-                   long double f, long double g, long double h, long double i) {
-        return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-    };
-    long double D = det3(n, sx, sx2, sx, sx2, sx3, sx2, sx3, sx4);
-    if (D == 0)
-        return p;
-    p.c0 = double(det3(sy, sx, sx2, sxy, sx2, sx3, sx2y, sx3, sx4) / D);
-    p.c1 = double(det3(n, sy, sx2, sx, sxy, sx3, sx2, sx2y, sx4) / D);
-    p.c2 = double(det3(n, sx, sy, sx, sx2, sxy, sx2, sx3, sx2y) / D);
-    long double den = syy - sy * sy / n;
-    if (den != 0)
-        p.r2 = double((p.c0 * sy + p.c1 * sxy + p.c2 * sx2y - sy * sy / n) / den);
-    return p;
-}
-
 void CPADiagram::DrawMaxPressureCurve(CDrawContext& dc, const CRect& rc,
                                       const CCylinder& cyl) const {
     if (!LinearScaleValid())
@@ -338,7 +304,7 @@ void CPADiagram::DrawMaxPressureCurve(CDrawContext& dc, const CRect& rc,
             --d;
         }
     }
-    CParabola p = FitParabola(cyl, d - h, d + h);
+    const CCylinder::CParabola p = cyl.FitParabola(d - h, d + h);
     if (!(p.r2 >= 0.3) || !(((d + h) * half - 1800) / 10 < m_scale.a1) ||
         !(m_scale.a0 < ((d - h) * half - 1800) / 10))
         return;

@@ -18,11 +18,6 @@ struct CPAScale {
     friend bool operator==(const CPAScale&, const CPAScale&) = default;
 };
 
-// Least-squares parabola s = c0 + c1 k + c2 k^2 over sample indices, with its R^2.
-struct CParabola {
-    double c0 = 0, c1 = 0, c2 = 0, r2 = 0;
-};
-
 // What the P-A diagram draws: axes and the curves of the selected cylinders, in the logical
 // units of the diagram (x = 10 * angle + 1800, y = tenths of a bar below the top).
 class CPADiagram {
@@ -62,8 +57,6 @@ public:
     // The printed page: header, framed diagram with its axes, parameter table, curves.
     void DrawPrintedPage(CDrawContext& dc, const CRect& rcPage, int nCurveMode,
                          const CPageReference& ref) const;
-
-    static CParabola FitParabola(const CCylinder& cyl, int nFirst, int nLast);
 
 private:
     enum class ETrace { Pressure, Fuel };
