@@ -84,6 +84,23 @@ TEST(Settings, PreparedStoreIsReadInStartupOrder) {
     EXPECT_EQ(pos("Filter/DF"), long(reads.size())) << "read at each draw, not at start";
 }
 
+TEST(Settings, LoadReadsWithoutWriting) {
+    CTempDir dir;
+    const std::string ini = dir.File("velox_qs.INI");
+    CSettings missing(ini);
+    missing.Load();
+    EXPECT_FALSE(std::ifstream(ini).good()) << "no file made for the empty data directory";
+
+    const std::string text = "[Preferences]\nInstallation=0\n";
+    std::ofstream(ini) << text;
+    CSettings s(ini);
+    s.Load();
+    EXPECT_EQ(s.m_nInstallation, 0);
+    EXPECT_EQ(s.m_strDataDirectory, "");
+    std::ifstream in(ini);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+}
+
 TEST(Settings, DeviationFileLoadsAndAShortFileKeepsTheRest) {
     CTempDir dir;
     CDeviationLimits custom;

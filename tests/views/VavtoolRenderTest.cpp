@@ -1,6 +1,8 @@
 // vavtool render as engineers run it: pictures and PDF pages from a measurement file.
 #include "TempDir.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,9 +18,11 @@ struct CRun {
     std::string strErr;
 };
 
-CRun Render(const CTempDir& dir, const std::string& args) {
+// vavtool [global] render args
+CRun Render(const CTempDir& dir, const std::string& args, const std::string& global = {}) {
     const std::string err = dir.File("stderr.txt");
-    const std::string cmd = std::string(VQ_VAVTOOL) + " render " + args + " 2>" + err;
+    const std::string cmd =
+        std::string(VQ_VAVTOOL) + " " + global + " render " + args + " 2>" + err;
     int status = std::system(cmd.c_str());
     CRun r;
     r.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -78,4 +82,20 @@ TEST(VavtoolRender, BadArgumentsSayWhyAndWriteNothing) {
         EXPECT_NE(r.strErr.find(c.message), std::string::npos) << c.args << ": " << r.strErr;
         EXPECT_FALSE(std::ifstream(out).good()) << c.args;
     }
+}
+
+TEST(VavtoolRender, SettingsFileDrawsAsTheViewerDoes) {
+    CTempDir dir;
+    const std::string ini = dir.File("velox_qs.INI");
+    std::ofstream(ini) << "[Color Table]\nPA-Background=255\n";
+    const std::string out = dir.File("red.png");
+    CRun r = Render(dir, kSample + " --size 320x200 -o " + out, "--settings " + ini);
+    ASSERT_EQ(r.nStatus, 0) << r.strErr;
+    const QImage img(QString::fromStdString(out));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.pixel(2, 2), qRgb(255, 0, 0)) << "\"PA-Background\" is a colour reference";
+
+    r = Render(dir, kSample + " -o " + out, "--settings " + dir.File("missing.INI"));
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.strErr.find("cannot read settings file"), std::string::npos) << r.strErr;
 }

@@ -12,7 +12,7 @@
 #include "UserInterface.h"
 #include "VavtoolCommon.h"
 
-#include "IniFile.h"
+#include "Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,35 +47,6 @@ public:
     CUserInterface* UI() const override { return &m_ui; }
     mutable CCollectingUI m_ui;
 };
-
-// Settings the commands use: built-in defaults, or those of the settings file given.
-struct CAnalysisSettings {
-    CCylinder::CFilterSettings filter;
-    CDeviationLimits limits;
-    std::string strLimitsFile = "none";
-};
-
-CAnalysisSettings ReadSettings(const CVavtoolOptions& opts) {
-    CAnalysisSettings s;
-    if (opts.strSettings.empty())
-        return s;
-    if (!std::filesystem::is_regular_file(opts.strSettings))
-        throw CVavtoolError("cannot read settings file " + opts.strSettings);
-    CIniFile ini(opts.strSettings);
-    s.filter.nLight = ini.GetInt("Filter", "Light", 1);
-    s.filter.nMedium = ini.GetInt("Filter", "Medium", 2);
-    s.filter.nHeavy = ini.GetInt("Filter", "Heavy", 3);
-    s.filter.nMaxNumber = ini.GetInt("Filter", "MaxNumber", 10);
-    for (int k = 0; k < 5; ++k)
-        s.filter.anCoefficient[k] = ini.GetInt("Filter", "Coefficient_" + std::to_string(k + 1), 1);
-    s.strLimitsFile = ini.GetString("Deviation", "filename", "none");
-    s.limits.Load(s.strLimitsFile); // a missing file keeps the defaults
-    s.limits.m_crLowest = COLORREF(ini.GetInt("Deviation", "Lowest", int(s.limits.m_crLowest)));
-    s.limits.m_crLow = COLORREF(ini.GetInt("Deviation", "Low", int(s.limits.m_crLow)));
-    s.limits.m_crHigh = COLORREF(ini.GetInt("Deviation", "High", int(s.limits.m_crHigh)));
-    s.limits.m_crHighest = COLORREF(ini.GetInt("Deviation", "Highest", int(s.limits.m_crHighest)));
-    return s;
-}
 
 int UsedCylinders(const CVavDoc& doc) {
     return std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
@@ -198,8 +169,8 @@ const char* SmoothResultText(CCylinder::ESmoothResult r) {
 }
 
 void RunSmooth(const CArgs& a, const CVavtoolOptions& opts) {
-    const CAnalysisSettings s = ReadSettings(opts);
-    if (!s.filter.WeightsValid())
+    const CCylinder::CFilterSettings filter = ToolSettings(opts).FilterSettings();
+    if (!filter.WeightsValid())
         throw CVavtoolError("Invalid Filter Parameters (\"Filter\" Coefficient_1 ... _5)");
     std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
     CToolEnv env;
@@ -213,7 +184,7 @@ void RunSmooth(const CArgs& a, const CVavtoolOptions& opts) {
                 targets.push_back(i);
     Json cyls = Json::array();
     for (int i : targets) {
-        const auto r = SmoothDiagram(*doc, i, a.nType, s.filter);
+        const auto r = SmoothDiagram(*doc, i, a.nType, filter);
         cyls.push_back({{"cylinder", i + 1},
                         {"result", SmoothResultText(r)},
                         {"m_nSmoothCount", doc->GetCylinder(i)->m_nSmoothCount}});
@@ -221,9 +192,9 @@ void RunSmooth(const CArgs& a, const CVavtoolOptions& opts) {
     SaveDocument(*doc, a.strOut);
     Json j = Header("smooth", a);
     j["type"] = a.nType;
-    j["filter"] = {{"coefficients", s.filter.anCoefficient},
-                   {"passes", s.filter.Passes(a.nType)},
-                   {"maxNumber", s.filter.nMaxNumber}};
+    j["filter"] = {{"coefficients", filter.anCoefficient},
+                   {"passes", filter.Passes(a.nType)},
+                   {"maxNumber", filter.nMaxNumber}};
     j["cylinders"] = std::move(cyls);
     j["messages"] = env.m_ui.m_messages;
     Print(j);
@@ -294,7 +265,8 @@ double ClassValue(const CCylinder& c, int nParam, int nEntry) {
 }
 
 void RunReference(const CArgs& a, const CVavtoolOptions& opts) {
-    const CAnalysisSettings s = ReadSettings(opts);
+    const CSettings settings = ToolSettings(opts);
+    const CDeviationLimits& limits = settings.m_DeviationLimits;
     std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
     CReferenceHeader header;
     if (!LoadReference(*doc, a.strRef, &header))
@@ -315,7 +287,7 @@ void RunReference(const CArgs& a, const CVavtoolOptions& opts) {
                             {"m_strEngineType", AnsiToUtf8(header.m_strEngineType)},
                             {"m_tMeasured", header.m_tMeasured},
                             {"m_nCylinders", header.m_nCylinders}};
-    j["limitsFile"] = s.strLimitsFile;
+    j["limitsFile"] = settings.m_strDeviationFile;
     Json rows = Json::array();
     for (int p = 1; p < PARAM_COUNT; ++p) {
         const int nEntry = DeviationEntryOfParameter(p);
@@ -335,8 +307,8 @@ void RunReference(const CArgs& a, const CVavtoolOptions& opts) {
         row["parameter"] = std::string(GetParamInfo(p).strLabel);
         row["limitEntry"] = nEntry;
         row["kind"] = CDeviationLimits::IsDegreeEntry(nEntry) ? "degrees" : "percent";
-        row["limits"] = {s.limits[nEntry].fLowest, s.limits[nEntry].fLow, s.limits[nEntry].fHigh,
-                         s.limits[nEntry].fHighest};
+        row["limits"] = {limits[nEntry].fLowest, limits[nEntry].fLow, limits[nEntry].fHigh,
+                         limits[nEntry].fHighest};
         row["mean"] = fMean * fUnit;
         row["referenceMean"] = fRefMean * fUnit;
         Json cells = Json::array();
@@ -346,9 +318,9 @@ void RunReference(const CArgs& a, const CVavtoolOptions& opts) {
             cells.push_back(
                 {{"cylinder", i + 1},
                  {"value", v * fUnit},
-                 {"class", DeviationClassName(s.limits.Classify(nEntry, v, fMean))},
+                 {"class", DeviationClassName(limits.Classify(nEntry, v, fMean))},
                  {"referenceValue", r * fUnit},
-                 {"referenceClass", DeviationClassName(s.limits.Classify(nEntry, r, fRefMean))}});
+                 {"referenceClass", DeviationClassName(limits.Classify(nEntry, r, fRefMean))}});
         }
         row["cylinders"] = std::move(cells);
         rows.push_back(std::move(row));
@@ -404,4 +376,3 @@ CCommandRegistrar reg("analysis", [](CLI::App& app, CVavtoolOptions& opts) {
 });
 
 } // namespace
-

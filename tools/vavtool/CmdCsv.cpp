@@ -4,7 +4,7 @@
 #include "CsvExport.h"
 #include "VavtoolCommon.h"
 
-#include "IniFile.h"
+#include "Settings.h"
 
 #include <ctime>
 #include <memory>
@@ -28,9 +28,7 @@ void SetupCsv(CLI::App& app, CVavtoolOptions& opts) {
     pCmd->add_option("--now", pArgs->nNow, "seconds since 1970 for the date line (default: now)")
         ->check(CLI::Range(int64_t(0), int64_t(0xFFFFFFFFLL)));
     pCmd->callback([pArgs, &opts] {
-        bool bMarine = !pArgs->bIndustrial;
-        if (!pArgs->bIndustrial && !opts.strSettings.empty())
-            bMarine = CIniFile(opts.strSettings).GetInt("Preferences", "Installation", 1) != 0;
+        const bool bMarine = !pArgs->bIndustrial && ToolSettings(opts).MarineInstallation();
         auto doc = LoadDocument(pArgs->strFile);
         int64_t now = pArgs->nNow >= 0 ? pArgs->nNow : int64_t(std::time(nullptr));
         if (!WriteCsvFile(*doc, pArgs->strOut, bMarine, now))

@@ -4,7 +4,7 @@
 #include "DiagramRender.h"
 #include "VavtoolCommon.h"
 
-#include "IniFile.h"
+#include "Settings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,23 +49,6 @@ std::vector<int> ParseInts(const std::string& s, char sep, const char* pszWhat) 
     return out;
 }
 
-// The drawing settings: built-in defaults, or those of the settings file given.
-CDiagramSettings ReadSettings(const CVavtoolOptions& opts) {
-    CDiagramSettings s;
-    if (!opts.strSettings.empty()) {
-        CIniFile ini(opts.strSettings);
-        s.crBackground = COLORREF(ini.GetInt("Color Table", "PA-Background", 16777215));
-        s.crGrid = COLORREF(ini.GetInt("Color Table", "PA-Grid", 0));
-        s.bCompressCurve = ini.GetInt("Preferences", "Compress. Curve", 1) != 0;
-        s.bMaxPressCurve = ini.GetInt("Preferences", "MaxPress. Curve", 0) != 0;
-        s.bMarine = ini.GetInt("Preferences", "Installation", 1) != 0;
-        s.nDrawDpDf = ini.GetInt("Preferences", "Draw DP_DF", 0);
-        s.nDF = ini.GetInt("Filter", "DF", 10);
-        s.nMean = ini.GetInt("Filter", "Mean", 7);
-    }
-    return s;
-}
-
 void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
     if (a.strView != "pa")
         throw CVavtoolError("unknown view: " + a.strView + " (known: pa)");
@@ -79,9 +62,9 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
                                 std::to_string(n));
         doc->GetCylinder(c - 1)->m_bSelected = 1;
     }
-    CDiagramSettings settings = ReadSettings(opts);
+    CSettings appSettings = ToolSettings(opts);
     if (a.nDrawMode >= 0)
-        settings.nDrawDpDf = a.nDrawMode;
+        appSettings.m_nDrawDpDf = a.nDrawMode;
     CPageReference ref;
     std::unique_ptr<CVavDoc> refDoc;
     if (!a.strReference.empty()) {
@@ -96,7 +79,7 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
         doc->m_RefHeader.m_nCylinders = refDoc->m_nCylinders;
         doc->m_RefHeader.m_bVEngine = refDoc->m_bVEngine;
         doc->m_bReference = 1;
-        settings.bUseReference = true;
+        appSettings.SetUseReference(true);
         doc->ResetScale();
         ref.bShown = true;
         ref.strFileName = refDoc->GetTitle();
@@ -115,6 +98,8 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
         doc->m_nPaMinPressure = v[2];
         doc->m_nPaMaxPressure = v[3];
     }
+
+    const CDiagramSettings settings = MakeDiagramSettings(appSettings);
 
     // Fonts and painting need a GUI application; without a display it runs offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+class CSettings;
+
 // Options every command sees.
 struct CVavtoolOptions {
     std::string strSettings; // --settings INI: the settings file to use instead of the user's
@@ -26,6 +28,11 @@ class CCommandRegistrar {
 public:
     CCommandRegistrar(const char* pszName, CommandSetup fnSetup);
 };
+
+// The settings of --settings read as the viewer reads them at start, without changing the file;
+// without --settings those of an empty settings file. Throws CVavtoolError when the file named
+// is not there.
+CSettings ToolSettings(const CVavtoolOptions& opts);
 
 // Calls every registered setup, in name order.
 void SetupAllCommands(CLI::App& app, CVavtoolOptions& opts);

@@ -1,7 +1,9 @@
 // vavtool: the command line for measurement files, batch analysis and the instrument.
 #include "Commands.h"
+#include "Settings.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -13,6 +15,14 @@ std::map<std::string, CommandSetup>& Registry() {
 
 CCommandRegistrar::CCommandRegistrar(const char* pszName, CommandSetup fnSetup) {
     Registry().emplace(pszName, std::move(fnSetup));
+}
+
+CSettings ToolSettings(const CVavtoolOptions& opts) {
+    if (!opts.strSettings.empty() && !std::filesystem::is_regular_file(opts.strSettings))
+        throw CVavtoolError("cannot read settings file " + opts.strSettings);
+    CSettings settings(opts.strSettings);
+    settings.Load();
+    return settings;
 }
 
 void SetupAllCommands(CLI::App& app, CVavtoolOptions& opts) {

@@ -2,7 +2,24 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// A key of a settings file with the value that a missing key reads as.
+struct CIntKey {
+    std::string_view strSection, strKey;
+    int nDefault;
+};
+struct CStringKey {
+    std::string_view strSection, strKey;
+    std::string_view strDefault;
+};
+// Numbered keys: a prefix followed by the decimal number ("Barplot Color"/"3",
+// "Recent File List"/"File1").
+struct CNumberedKey {
+    std::string_view strSection, strPrefix;
+    std::string Key(int n) const { return std::string(strPrefix) + std::to_string(n); }
+};
 
 // A settings file in INI form with private-profile semantics: section and key names compare
 // without regard to case, a missing key gives the caller's default, integers are read as their
@@ -24,6 +41,36 @@ public:
     bool WriteString(const std::string& strSection, const std::string& strKey,
                      const std::string& strValue);
     bool WriteInt(const std::string& strSection, const std::string& strKey, int nValue);
+
+    // The same through the named keys of SettingsKeys.h.
+    int Get(const CIntKey& k) const {
+        return GetInt(std::string(k.strSection), std::string(k.strKey), k.nDefault);
+    }
+    std::string Get(const CStringKey& k) const {
+        return GetString(std::string(k.strSection), std::string(k.strKey),
+                         std::string(k.strDefault));
+    }
+    int Get(const CNumberedKey& k, int n, int nDefault) const {
+        return GetInt(std::string(k.strSection), k.Key(n), nDefault);
+    }
+    std::string Get(const CNumberedKey& k, int n, const std::string& strDefault) const {
+        return GetString(std::string(k.strSection), k.Key(n), strDefault);
+    }
+    bool Write(const CIntKey& k, int nValue) {
+        return WriteInt(std::string(k.strSection), std::string(k.strKey), nValue);
+    }
+    bool Write(const CStringKey& k, const std::string& strValue) {
+        return WriteString(std::string(k.strSection), std::string(k.strKey), strValue);
+    }
+    bool Write(const CNumberedKey& k, int n, int nValue) {
+        return WriteInt(std::string(k.strSection), k.Key(n), nValue);
+    }
+    bool Write(const CNumberedKey& k, int n, const std::string& strValue) {
+        return WriteString(std::string(k.strSection), k.Key(n), strValue);
+    }
+    bool Has(const CNumberedKey& k, int n) const {
+        return HasKey(std::string(k.strSection), k.Key(n));
+    }
 
     // Called with "Section/Key" on every read; tests use it to check the reading order.
     std::function<void(const std::string&)> m_fnReadTrace;

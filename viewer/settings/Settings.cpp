@@ -33,70 +33,83 @@ std::time_t LocalTime(int year, int mon, int day, int h, int m, int s) {
 
 } // namespace
 
+namespace K = SettingsKeys;
+
 CSettings::CSettings(std::string strIniPath) : m_ini(std::move(strIniPath)) {
-    m_aBarplotColor.fill(kDefaultBarplotColor);
-    m_aRefBarplotColor.fill(kDefaultRefBarplotColor);
+    std::copy(std::begin(K::kFilterDefaults.anCoefficient),
+              std::end(K::kFilterDefaults.anCoefficient), m_aFilterCoefficient.begin());
+    m_aBarplotColor.fill(K::kBarplotColorDefault);
+    m_aRefBarplotColor.fill(K::kRefBarplotColorDefault);
     m_strStartDirectory = ".";
 }
 
 void CSettings::LoadFrameworkProfile() {
-    m_nPreviewPages = m_ini.GetInt("Settings", "PreviewPages", 0);
+    m_nPreviewPages = m_ini.Get(K::kPreviewPages);
 }
 
-void CSettings::LoadAtStartup(const std::string& strCurrentDir) {
-    m_strReference1 = m_ini.GetString("Reference file List", "Reference 1", "");
-    m_nCompressCurve = m_ini.GetInt("Preferences", "Compress. Curve", 1);
-    m_nMaxPressCurve = m_ini.GetInt("Preferences", "MaxPress. Curve", 0);
-    m_nInstallation = m_ini.GetInt("Preferences", "Installation", 1);
-    m_nOnScreenRep = m_ini.GetInt("Preferences", "On Screen Rep", 0);
-    m_nPromptUserData = m_ini.GetInt("Preferences", "Prompt User Data", 1);
-    m_nDrawDpDf = m_ini.GetInt("Preferences", "Draw DP_DF", 0);
-    m_nFilterType = m_ini.GetInt("Preferences", "Filter Type", 1);
-    m_nFilterLight = m_ini.GetInt("Filter", "Light", 1);
-    m_nFilterMedium = m_ini.GetInt("Filter", "Medium", 2);
-    m_nFilterHeavy = m_ini.GetInt("Filter", "Heavy", 3);
-    m_nFilterMaxNumber = m_ini.GetInt("Filter", "MaxNumber", 10);
-    for (int k = 0; k < 5; ++k)
+void CSettings::Load() {
+    m_strReference1 = m_ini.Get(K::kReference1);
+    m_nCompressCurve = m_ini.Get(K::kCompressCurve);
+    m_nMaxPressCurve = m_ini.Get(K::kMaxPressCurve);
+    m_nInstallation = m_ini.Get(K::kInstallation);
+    m_nOnScreenRep = m_ini.Get(K::kOnScreenRep);
+    m_nPromptUserData = m_ini.Get(K::kPromptUserData);
+    m_nDrawDpDf = m_ini.Get(K::kDrawDpDf);
+    m_nFilterType = m_ini.Get(K::kFilterType);
+    m_nFilterLight = m_ini.Get(K::kFilterLight);
+    m_nFilterMedium = m_ini.Get(K::kFilterMedium);
+    m_nFilterHeavy = m_ini.Get(K::kFilterHeavy);
+    m_nFilterMaxNumber = m_ini.Get(K::kFilterMaxNumber);
+    for (int k = 0; k < K::kFilterCoefficients; ++k)
         m_aFilterCoefficient[size_t(k)] =
-            m_ini.GetInt("Filter", "Coefficient_" + std::to_string(k + 1), 1);
+            m_ini.Get(K::kFilterCoefficient, k + 1, K::kFilterDefaults.anCoefficient[k]);
 
-    m_strDeviationFile = m_ini.GetString("Deviation", "filename", "none");
+    m_strDeviationFile = m_ini.Get(K::kDeviationFile);
     m_DeviationLimits.SetDefaults();
     m_DeviationLimits.Load(m_strDeviationFile);
 
-    m_DeviationLimits.m_crLowest =
-        COLORREF(m_ini.GetInt("Deviation", "Lowest", int(CDeviationLimits::kDefaultLowest)));
-    m_DeviationLimits.m_crLow =
-        COLORREF(m_ini.GetInt("Deviation", "Low", int(CDeviationLimits::kDefaultLow)));
-    m_DeviationLimits.m_crHigh =
-        COLORREF(m_ini.GetInt("Deviation", "High", int(CDeviationLimits::kDefaultHigh)));
-    m_DeviationLimits.m_crHighest =
-        COLORREF(m_ini.GetInt("Deviation", "Highest", int(CDeviationLimits::kDefaultHighest)));
-    m_crPaBackground = COLORREF(m_ini.GetInt("Color Table", "PA-Background", 16777215));
-    m_crPaGrid = COLORREF(m_ini.GetInt("Color Table", "PA-Grid", 0));
+    m_DeviationLimits.m_crLowest = COLORREF(m_ini.Get(K::kDeviationLowest));
+    m_DeviationLimits.m_crLow = COLORREF(m_ini.Get(K::kDeviationLow));
+    m_DeviationLimits.m_crHigh = COLORREF(m_ini.Get(K::kDeviationHigh));
+    m_DeviationLimits.m_crHighest = COLORREF(m_ini.Get(K::kDeviationHighest));
+    m_crPaBackground = COLORREF(m_ini.Get(K::kPaBackground));
+    m_crPaGrid = COLORREF(m_ini.Get(K::kPaGrid));
 
     for (int n = 0; n < kBarplots; ++n) {
         m_aBarplotColor[size_t(n)] =
-            COLORREF(m_ini.GetInt("Barplot Color", std::to_string(n), int(kDefaultBarplotColor)));
-        m_aRefBarplotColor[size_t(n)] = COLORREF(
-            m_ini.GetInt("Ref Barplot Color", std::to_string(n), int(kDefaultRefBarplotColor)));
+            COLORREF(m_ini.Get(K::kBarplotColor, n, int(K::kBarplotColorDefault)));
+        m_aRefBarplotColor[size_t(n)] =
+            COLORREF(m_ini.Get(K::kRefBarplotColor, n, int(K::kRefBarplotColorDefault)));
     }
 
-    m_strStartDirectory = strCurrentDir.empty() ? CurrentDirectory() : strCurrentDir;
-    m_strDataDirectory = m_ini.GetString("Preferences", "Data Directory", "");
-    if (m_strDataDirectory.empty()) {
-        m_strDataDirectory = m_strStartDirectory;
-        m_ini.WriteString("Preferences", "Data Directory", m_strDataDirectory);
-    }
+    m_strDataDirectory = m_ini.Get(K::kDataDirectory);
 
-    m_Mail.m_strMailServerName =
-        m_ini.GetString("E_Mail", "MailServerName", kDefaultMailServerName);
-    m_Mail.m_strMailTo = m_ini.GetString("E_Mail", "MailTo", kDefaultMailTo);
-    m_Mail.m_strSubject = m_ini.GetString("E_Mail", "Subject", kDefaultMailSubject);
-    m_Mail.m_strMailFrom = m_ini.GetString("E_Mail", "MailFrom", kDefaultMailFrom);
-    m_Mail.m_strInitMessage = m_ini.GetString("E_Mail", "InitMessage", kDefaultInitMessage);
+    m_Mail.m_strMailServerName = m_ini.Get(K::kMailServerName);
+    m_Mail.m_strMailTo = m_ini.Get(K::kMailTo);
+    m_Mail.m_strSubject = m_ini.Get(K::kMailSubject);
+    m_Mail.m_strMailFrom = m_ini.Get(K::kMailFrom);
+    m_Mail.m_strInitMessage = m_ini.Get(K::kMailInitMessage);
 
     m_bUseReference = false;
+}
+
+void CSettings::LoadAtStartup(const std::string& strCurrentDir) {
+    Load();
+    m_strStartDirectory = strCurrentDir.empty() ? CurrentDirectory() : strCurrentDir;
+    if (m_strDataDirectory.empty()) {
+        m_strDataDirectory = m_strStartDirectory;
+        m_ini.Write(K::kDataDirectory, m_strDataDirectory);
+    }
+}
+
+CCylinder::CFilterSettings CSettings::FilterSettings() const {
+    CCylinder::CFilterSettings f;
+    std::copy(m_aFilterCoefficient.begin(), m_aFilterCoefficient.end(), f.anCoefficient);
+    f.nLight = m_nFilterLight;
+    f.nMedium = m_nFilterMedium;
+    f.nHeavy = m_nFilterHeavy;
+    f.nMaxNumber = m_nFilterMaxNumber;
+    return f;
 }
 
 bool CSettings::ClockLooksWrong(std::time_t now) {
@@ -113,49 +126,59 @@ bool CSettings::CheckClock(CUserInterface* pUI, std::time_t now) const {
 }
 
 COLORREF CSettings::CylinderColor(int i) const {
-    return COLORREF(m_ini.GetInt("Color Table", std::to_string(i), int(DefaultCylinderColor(i))));
+    return COLORREF(m_ini.Get(K::kCylinderColor, i, int(DefaultCylinderColor(i))));
 }
 
 void CSettings::WriteCylinderColor(int i, COLORREF cr) {
-    m_ini.WriteInt("Color Table", std::to_string(i), int(cr));
+    m_ini.Write(K::kCylinderColor, i, int(cr));
+}
+
+void CSettings::WritePaBackground(COLORREF cr) {
+    m_crPaBackground = cr;
+    m_ini.Write(K::kPaBackground, int(cr));
+}
+
+void CSettings::WritePaGrid(COLORREF cr) {
+    m_crPaGrid = cr;
+    m_ini.Write(K::kPaGrid, int(cr));
 }
 
 CSettings::CZoom CSettings::ReadZoom() const {
     CZoom z;
-    z.nInitialAngle = m_ini.GetInt("Zoom", "InitialAngle", -40);
-    z.nFinalAngle = m_ini.GetInt("Zoom", "FinalAngle", 60);
-    z.nMaxPressure = m_ini.GetInt("Zoom", "MaxPressure", 100);
-    z.nMinPressure = m_ini.GetInt("Zoom", "MinPressure", 0);
+    z.nInitialAngle = m_ini.Get(K::kZoomInitialAngle);
+    z.nFinalAngle = m_ini.Get(K::kZoomFinalAngle);
+    z.nMaxPressure = m_ini.Get(K::kZoomMaxPressure);
+    z.nMinPressure = m_ini.Get(K::kZoomMinPressure);
     return z;
 }
 
 void CSettings::WriteZoom(const CZoom& z) {
-    m_ini.WriteInt("Zoom", "InitialAngle", z.nInitialAngle);
-    m_ini.WriteInt("Zoom", "FinalAngle", z.nFinalAngle);
-    m_ini.WriteInt("Zoom", "MaxPressure", z.nMaxPressure);
-    m_ini.WriteInt("Zoom", "MinPressure", z.nMinPressure);
+    m_ini.Write(K::kZoomInitialAngle, z.nInitialAngle);
+    m_ini.Write(K::kZoomFinalAngle, z.nFinalAngle);
+    m_ini.Write(K::kZoomMaxPressure, z.nMaxPressure);
+    m_ini.Write(K::kZoomMinPressure, z.nMinPressure);
 }
 
 void CSettings::WriteMailSettings(const CMailSettings& mail) {
     m_Mail = mail;
-    m_ini.WriteString("E_Mail", "MailFrom", mail.m_strMailFrom);
-    m_ini.WriteString("E_Mail", "MailServerName", mail.m_strMailServerName);
-    m_ini.WriteString("E_Mail", "InitMessage", mail.m_strInitMessage);
-    m_ini.WriteString("E_Mail", "MailTo", mail.m_strMailTo);
-    m_ini.WriteString("E_Mail", "Subject", mail.m_strSubject);
+    m_ini.Write(K::kMailFrom, mail.m_strMailFrom);
+    m_ini.Write(K::kMailServerName, mail.m_strMailServerName);
+    m_ini.Write(K::kMailInitMessage, mail.m_strInitMessage);
+    m_ini.Write(K::kMailTo, mail.m_strMailTo);
+    m_ini.Write(K::kMailSubject, mail.m_strSubject);
 }
 
 void CSettings::WriteDeviationColors() {
-    m_ini.WriteInt("Deviation", "Lowest", int(m_DeviationLimits.m_crLowest));
-    m_ini.WriteInt("Deviation", "Low", int(m_DeviationLimits.m_crLow));
-    m_ini.WriteInt("Deviation", "High", int(m_DeviationLimits.m_crHigh));
-    m_ini.WriteInt("Deviation", "Highest", int(m_DeviationLimits.m_crHighest));
+    m_ini.Write(K::kDeviationLowest, int(m_DeviationLimits.m_crLowest));
+    m_ini.Write(K::kDeviationLow, int(m_DeviationLimits.m_crLow));
+    m_ini.Write(K::kDeviationHigh, int(m_DeviationLimits.m_crHigh));
+    m_ini.Write(K::kDeviationHighest, int(m_DeviationLimits.m_crHighest));
 }
 
 std::vector<std::string> CSettings::ReadRecentFiles() const {
     std::vector<std::string> files;
     for (int i = 1; i <= kRecentFiles; ++i) {
-        std::string f = m_ini.GetString("Recent File List", "File" + std::to_string(i), "");
+        std::string f = m_ini.Get(K::kRecentFile, i, std::string());
         if (!f.empty())
             files.push_back(f);
     }
@@ -164,11 +187,10 @@ std::vector<std::string> CSettings::ReadRecentFiles() const {
 
 void CSettings::WriteRecentFiles(const std::vector<std::string>& files) {
     for (int i = 1; i <= kRecentFiles; ++i) {
-        const std::string key = "File" + std::to_string(i);
         if (size_t(i) <= files.size())
-            m_ini.WriteString("Recent File List", key, files[size_t(i - 1)]);
-        else if (m_ini.HasKey("Recent File List", key))
-            m_ini.WriteString("Recent File List", key, "");
+            m_ini.Write(K::kRecentFile, i, files[size_t(i - 1)]);
+        else if (m_ini.Has(K::kRecentFile, i))
+            m_ini.Write(K::kRecentFile, i, std::string());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "DocEnvironment.h"
 #include "IniFile.h"
 #include "MailSettings.h"
+#include "SettingsKeys.h"
 
 #include <array>
 #include <ctime>
@@ -14,10 +15,8 @@
 // a setting write it back to the store at once under the same section and key.
 class CSettings : public CDocEnvironment {
 public:
-    static constexpr int kBarplots = 25;
-    static constexpr int kRecentFiles = 8;
-    static constexpr COLORREF kDefaultBarplotColor = 8454016;
-    static constexpr COLORREF kDefaultRefBarplotColor = 16744576;
+    static constexpr int kBarplots = SettingsKeys::kBarplots;
+    static constexpr int kRecentFiles = SettingsKeys::kRecentFiles;
 
     explicit CSettings(std::string strIniPath = CIniFile::DefaultPath());
 
@@ -30,6 +29,9 @@ public:
     // strCurrentDir, or the process's current directory when empty) with the "Data Directory"
     // rule, and the mail values. The clock check is separate (it shows a message).
     void LoadAtStartup(const std::string& strCurrentDir = {});
+    // The values of LoadAtStartup without the start directory: writes nothing to the store, so
+    // tools can read a user's settings file without changing it.
+    void Load();
 
     // Shows "Please, make sure that system date and time is correct!" when the local time lies
     // outside 1992-01-01 01:01:01 … 2038-01-01 01:01:01; returns whether it was shown.
@@ -37,16 +39,24 @@ public:
     static bool ClockLooksWrong(std::time_t now);
 
     // Keys read from the store each time they are needed.
-    int ReadFilterDF() const { return m_ini.GetInt("Filter", "DF", 10); }
-    int ReadFilterMean() const { return m_ini.GetInt("Filter", "Mean", 7); }
+    int ReadFilterDF() const { return m_ini.Get(SettingsKeys::kFilterDF); }
+    int ReadFilterMean() const { return m_ini.Get(SettingsKeys::kFilterMean); }
     struct CZoom {
-        int nInitialAngle = -40, nFinalAngle = 60, nMaxPressure = 100, nMinPressure = 0;
+        int nInitialAngle = SettingsKeys::kZoomInitialAngle.nDefault;
+        int nFinalAngle = SettingsKeys::kZoomFinalAngle.nDefault;
+        int nMaxPressure = SettingsKeys::kZoomMaxPressure.nDefault;
+        int nMinPressure = SettingsKeys::kZoomMinPressure.nDefault;
     };
     CZoom ReadZoom() const;
     void WriteZoom(const CZoom& zoom);
     void WriteCylinderColor(int i, COLORREF cr);
     void WriteMailSettings(const CMailSettings& mail);
     void WriteDeviationColors();
+    // "Color Table"/"PA-Background" and "PA-Grid", in memory and in the store.
+    void WritePaBackground(COLORREF cr);
+    void WritePaGrid(COLORREF cr);
+    // The smoothing passes and weights of the "Filter" section, for the analysis routines.
+    CCylinder::CFilterSettings FilterSettings() const;
     std::vector<std::string> ReadRecentFiles() const;
     void WriteRecentFiles(const std::vector<std::string>& files);
     // Puts a path at the top of the recent-file list (at most 8, no duplicates).
@@ -66,35 +76,35 @@ public:
     bool LoadReference(CVavDoc& doc, const std::string& strPath) override;
 
     // "Reference file List"
-    std::string m_strReference1;
+    std::string m_strReference1{SettingsKeys::kReference1.strDefault};
     // "Preferences"
-    int m_nCompressCurve = 1;
-    int m_nMaxPressCurve = 0;
-    int m_nInstallation = 1;
-    int m_nOnScreenRep = 0;
-    int m_nPromptUserData = 1;
-    int m_nDrawDpDf = 0;
-    int m_nFilterType = 1;
+    int m_nCompressCurve = SettingsKeys::kCompressCurve.nDefault;
+    int m_nMaxPressCurve = SettingsKeys::kMaxPressCurve.nDefault;
+    int m_nInstallation = SettingsKeys::kInstallation.nDefault;
+    int m_nOnScreenRep = SettingsKeys::kOnScreenRep.nDefault;
+    int m_nPromptUserData = SettingsKeys::kPromptUserData.nDefault;
+    int m_nDrawDpDf = SettingsKeys::kDrawDpDf.nDefault;
+    int m_nFilterType = SettingsKeys::kFilterType.nDefault;
     std::string m_strDataDirectory;
     // "Filter"
-    int m_nFilterLight = 1;
-    int m_nFilterMedium = 2;
-    int m_nFilterHeavy = 3;
-    int m_nFilterMaxNumber = 10;
-    std::array<int, 5> m_aFilterCoefficient{1, 1, 1, 1, 1};
+    int m_nFilterLight = SettingsKeys::kFilterLight.nDefault;
+    int m_nFilterMedium = SettingsKeys::kFilterMedium.nDefault;
+    int m_nFilterHeavy = SettingsKeys::kFilterHeavy.nDefault;
+    int m_nFilterMaxNumber = SettingsKeys::kFilterMaxNumber.nDefault;
+    std::array<int, SettingsKeys::kFilterCoefficients> m_aFilterCoefficient{};
     // "Deviation"
-    std::string m_strDeviationFile = "none";
+    std::string m_strDeviationFile{SettingsKeys::kDeviationFile.strDefault};
     CDeviationLimits m_DeviationLimits;
     // "Color Table"
-    COLORREF m_crPaBackground = 16777215;
-    COLORREF m_crPaGrid = 0;
+    COLORREF m_crPaBackground = COLORREF(SettingsKeys::kPaBackground.nDefault);
+    COLORREF m_crPaGrid = COLORREF(SettingsKeys::kPaGrid.nDefault);
     // "Barplot Color", "Ref Barplot Color"
     std::array<COLORREF, kBarplots> m_aBarplotColor{};
     std::array<COLORREF, kBarplots> m_aRefBarplotColor{};
     // "E_Mail"
     CMailSettings m_Mail;
     // "Settings"
-    int m_nPreviewPages = 0;
+    int m_nPreviewPages = SettingsKeys::kPreviewPages.nDefault;
 
     // The viewer's default data folder and the place of "set1.udv".
     std::string m_strStartDirectory;

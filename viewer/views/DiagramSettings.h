@@ -1,17 +1,25 @@
 #pragma once
 
-#include "Cylinder.h" // COLORREF, RGB
+#include "Cylinder.h" // COLORREF
+#include "SettingsKeys.h"
 
-// The process-wide settings the diagrams read while drawing. The views fill it from the
-// settings held in memory (and "Filter"/"DF", "Mean" from the store before every draw).
+class CSettings;
+
+// The process-wide settings the diagrams read while drawing. Default-constructed it holds the
+// values of an empty settings file.
 struct CDiagramSettings {
-    COLORREF crBackground = RGB(255, 255, 255); // "PA-Background"
-    COLORREF crGrid = RGB(0, 0, 0);             // "PA-Grid"
-    int nDrawDpDf = 0;                          // 0 plain, 1 difference curves, 2 logarithmic
-    bool bCompressCurve = true;                 // "Compress. Curve"
-    bool bMaxPressCurve = false;                // "MaxPress. Curve"
-    bool bMarine = true;                        // "Installation"
-    bool bUseReference = false;                 // the use-reference flag
-    int nDF = 10;                               // "Filter"/"DF"
-    int nMean = 7;                              // "Filter"/"Mean"
+    COLORREF crBackground = COLORREF(SettingsKeys::kPaBackground.nDefault);
+    COLORREF crGrid = COLORREF(SettingsKeys::kPaGrid.nDefault);
+    int nDrawDpDf = SettingsKeys::kDrawDpDf.nDefault; // 0 plain, 1 difference curves, 2 log
+    bool bCompressCurve = SettingsKeys::kCompressCurve.nDefault != 0;
+    bool bMaxPressCurve = SettingsKeys::kMaxPressCurve.nDefault != 0;
+    bool bMarine = SettingsKeys::kInstallation.nDefault != 0;
+    bool bUseReference = false; // the use-reference flag, off at every start
+    int nDF = SettingsKeys::kFilterDF.nDefault;
+    int nMean = SettingsKeys::kFilterMean.nDefault;
 };
+
+// The diagram settings from the settings held in memory. "Filter"/"DF" and "Mean" are read from
+// the store when the difference curves are drawn, so edits to the file apply at the next draw.
+// The viewer's windows and vavtool both draw through this.
+CDiagramSettings MakeDiagramSettings(const CSettings& settings);

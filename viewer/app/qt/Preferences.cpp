@@ -85,22 +85,20 @@ CPreferences::CPreferences(CSettings& settings, QWidget* pParent)
 // cancelled afterwards.
 void CPreferences::OnGrid() {
     m_crGrid = m_fnChooseColor(m_crGrid, this);
-    m_settings.m_crPaGrid = m_crGrid;
-    m_settings.Store().WriteString("Color Table", "PA-Grid", std::to_string(m_crGrid));
+    m_settings.WritePaGrid(m_crGrid);
 }
 
 void CPreferences::OnBack() {
     m_crBack = m_fnChooseColor(m_crBack, this);
-    m_settings.m_crPaBackground = m_crBack;
-    m_settings.Store().WriteString("Color Table", "PA-Background", std::to_string(m_crBack));
+    m_settings.WritePaBackground(m_crBack);
 }
 
 void CPreferences::accept() {
     m_bCompressCurve = m_pCompress->isChecked();
     m_bMaxPressCurve = m_pMaxPress->isChecked();
-    m_settings.Store().WriteInt("Preferences", "Compress. Curve", m_bCompressCurve ? 1 : 0);
-    m_settings.Store().WriteInt("Preferences", "MaxPress. Curve", m_bMaxPressCurve ? 1 : 0);
-    m_settings.Store().WriteInt("Preferences", "Installation", m_nInstallation);
+    m_settings.Store().Write(SettingsKeys::kCompressCurve, m_bCompressCurve ? 1 : 0);
+    m_settings.Store().Write(SettingsKeys::kMaxPressCurve, m_bMaxPressCurve ? 1 : 0);
+    m_settings.Store().Write(SettingsKeys::kInstallation, m_nInstallation);
     QDialog::accept();
 }
 

@@ -1,6 +1,7 @@
 #include "PAScaleDialog.h"
 
 #include "IniFile.h"
+#include "SettingsKeys.h"
 
 CPAScaleDialog::CPAScaleDialog(CIniFile* pStore, QWidget* pParent)
     : CScaleDialog(QStringLiteral("P-A Scale"),
@@ -14,8 +15,8 @@ CPAScaleDialog::CPAScaleDialog(CIniFile* pStore, QWidget* pParent)
 void CPAScaleDialog::OnOK() {
     if (!m_pStore)
         return;
-    m_pStore->WriteInt("Zoom", "InitialAngle", Value(INITIAL_ANGLE));
-    m_pStore->WriteInt("Zoom", "FinalAngle", Value(FINAL_ANGLE));
-    m_pStore->WriteInt("Zoom", "MaxPressure", Value(MAX_PRESSURE));
-    m_pStore->WriteInt("Zoom", "MinPressure", Value(MIN_PRESSURE));
+    m_pStore->Write(SettingsKeys::kZoomInitialAngle, Value(INITIAL_ANGLE));
+    m_pStore->Write(SettingsKeys::kZoomFinalAngle, Value(FINAL_ANGLE));
+    m_pStore->Write(SettingsKeys::kZoomMaxPressure, Value(MAX_PRESSURE));
+    m_pStore->Write(SettingsKeys::kZoomMinPressure, Value(MIN_PRESSURE));
 }

@@ -77,22 +77,7 @@ void CPAView::SetCurveMode(int nMode) {
 }
 
 CDiagramSettings CPAView::DiagramSettings() const {
-    CDiagramSettings s;
-    if (!m_pSettings)
-        return s;
-    s.crBackground = m_pSettings->m_crPaBackground;
-    s.crGrid = m_pSettings->m_crPaGrid;
-    s.nDrawDpDf = m_pSettings->m_nDrawDpDf;
-    s.bCompressCurve = m_pSettings->m_nCompressCurve != 0;
-    s.bMaxPressCurve = m_pSettings->m_nMaxPressCurve != 0;
-    s.bMarine = m_pSettings->m_nInstallation != 0;
-    s.bUseReference = m_pSettings->m_bUseReference;
-    // The difference filter is read from the store at each draw, so edits apply at once.
-    if (m_pSettings->m_nDrawDpDf == 1) {
-        s.nDF = m_pSettings->ReadFilterDF();
-        s.nMean = m_pSettings->ReadFilterMean();
-    }
-    return s;
+    return m_pSettings ? MakeDiagramSettings(*m_pSettings) : CDiagramSettings{};
 }
 
 void CPAView::InvalidateDiagram() {
