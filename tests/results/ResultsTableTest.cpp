@@ -308,7 +308,7 @@ TEST(BarParameters, FillFromADocument) {
     ASSERT_TRUE(FillBar(pmax, d.doc, 13, EBarUnit::Window, s));
     EXPECT_EQ(pmax.m_nSeries, 2);
     EXPECT_FLOAT_EQ(pmax.m_fValue[1][1], 150.0f);
-    EXPECT_EQ(pmax.m_crBar[0], CSettings::kDefaultBarplotColor);
+    EXPECT_EQ(pmax.m_crBar[0], SettingsKeys::kBarplotColorDefault);
 
     CBar none;
     for (int k : {1, 5, -1, 25})

@@ -10,8 +10,8 @@ struct CResultsSettings {
     static constexpr int kBarplots = CSettings::kBarplots;
 
     CResultsSettings() {
-        aBarColor.fill(CSettings::kDefaultBarplotColor);
-        aRefBarColor.fill(CSettings::kDefaultRefBarplotColor);
+        aBarColor.fill(SettingsKeys::kBarplotColorDefault);
+        aRefBarColor.fill(SettingsKeys::kRefBarplotColorDefault);
     }
 
     CDeviationLimits limits;                        // table and class colours
