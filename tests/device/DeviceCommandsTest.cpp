@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -278,4 +279,47 @@ TEST_F(DeviceCommandsTest, LibraryFileCommands) {
     // The blank default name counts as no choice.
     m_host.m_ui.m_fileAnswers = {Accept(" ")};
     EXPECT_FALSE(cmds.OnReadEngineFile());
+}
+
+// Save Engine & TDC Data: a new library is created from a typed name; a protected or
+// unreadable one, or an engine whose speed the record cannot hold, is refused with a message
+// and nothing on disk changes.
+TEST_F(DeviceCommandsTest, LibrarySaveCreatesOrRefuses) {
+    CEngineCommands cmds(m_mngr, m_host);
+    CVavDoc doc(&m_host);
+    doc.OnNewDocument();
+    const std::string fresh = m_dir.File("fresh.lib");
+    m_host.m_ui.m_fileAnswers = {Accept(fresh)};
+    ASSERT_TRUE(cmds.OnSaveEngineFile(doc));
+    EXPECT_FALSE(m_host.m_ui.m_fileRequests.back().bMustExist) << "a new name can be typed";
+    EXPECT_EQ(ReadFileBytes(fresh)->size(), 154u);
+
+    const std::string ro = m_dir.File("ro.lib");
+    ASSERT_TRUE(WriteFileAtomically(ro, *ReadFileBytes(fresh)));
+    ::chmod(ro.c_str(), 0444);
+    const std::string dir = m_dir.File("folder.lib");
+    fs::create_directory(dir);
+    const char* const kCannotSave =
+        "Engine could not be Saved.\nCheck disk space or write protection!";
+    struct CCase {
+        std::string path;
+        float fRpm;
+        const char* pszMessage;
+    } cases[] = {
+        {ro, 100.0f, kCannotSave},
+        {dir, 100.0f, kCannotSave},
+        {fresh, 5000.0f, EngineLibrary::kMcrRpmTooLarge},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.fRpm));
+        doc.m_fMcrRpm = c.fRpm;
+        const auto before = ReadFileBytes(c.path);
+        const auto names = FilesIn(m_dir.Path());
+        m_host.m_ui.m_messages.clear();
+        m_host.m_ui.m_fileAnswers = {Accept(c.path)};
+        EXPECT_FALSE(cmds.OnSaveEngineFile(doc));
+        EXPECT_EQ(m_host.m_ui.Texts(), std::vector<std::string>{c.pszMessage});
+        EXPECT_EQ(ReadFileBytes(c.path), before);
+        EXPECT_EQ(FilesIn(m_dir.Path()), names);
+    }
 }

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -204,4 +209,126 @@ TEST(EngineLibraryTest, AppendCreatesAndKeepsTheRecordGrid) {
     auto f = ReadFileBytes(path);
     EXPECT_EQ(f->size(), 304u);
     EXPECT_EQ(Ships(*f), (std::vector<std::string>{"A", "B"}));
+}
+
+namespace {
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+} // namespace
+
+// What is on disk decides: a missing library is created, a protected or unreadable one is left
+// as it is (whoever runs the program), and a symbolic link is written through to its target.
+TEST(EngineLibraryTest, AppendAndRemoveHonourTheFileOnDisk) {
+    using EngineLibrary::EResult;
+    struct CCase {
+        const char* pszWhat;
+        std::function<std::string(CTempDir&)> setup; // returns the path the command is given
+        EResult append, remove;
+        bool bRootMayRead; // root reads it anyway: skip when running as root
+    } cases[] = {
+        {"write-protected library",
+         [](CTempDir& d) {
+             std::string p = d.File("ro.lib");
+             EXPECT_TRUE(WriteFileAtomically(p, Library({"A", "B"})));
+             ::chmod(p.c_str(), 0444);
+             return p;
+         },
+         EResult::CannotWrite, EResult::CannotWrite, false},
+        {"library that cannot be read",
+         [](CTempDir& d) {
+             std::string p = d.File("wo.lib");
+             EXPECT_TRUE(WriteFileAtomically(p, Library({"A", "B"})));
+             ::chmod(p.c_str(), 0200);
+             return p;
+         },
+         EResult::CannotOpen, EResult::CannotOpen, true},
+        {"folder in the library's place",
+         [](CTempDir& d) {
+             std::string p = d.File("dir.lib");
+             ::mkdir(p.c_str(), 0755);
+             return p;
+         },
+         EResult::CannotOpen, EResult::CannotOpen, false},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        if (c.bRootMayRead && ::geteuid() == 0)
+            continue;
+        CTempDir dir;
+        const std::string path = c.setup(dir);
+        auto listing = [&] {
+            std::vector<std::string> v;
+            for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+                v.push_back(e.path().filename().string());
+            return v;
+        };
+        struct stat before {};
+        ::stat(path.c_str(), &before);
+        const auto names = listing();
+        EXPECT_EQ(EngineLibrary::Append(path, Record("C")), c.append);
+        EXPECT_EQ(EngineLibrary::Remove(path, 1), c.remove);
+        struct stat after {};
+        ::stat(path.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(listing(), names) << "nothing created beside it";
+    }
+}
+
+TEST(EngineLibraryTest, SymbolicLinksAreWrittenThrough) {
+    CTempDir dir;
+    ::mkdir(dir.File("store").c_str(), 0755);
+    const std::string target = dir.File("store/engines.lib");
+    ASSERT_TRUE(WriteFileAtomically(target, Library({"A"})));
+    ::chmod(target.c_str(), 0640);
+    const std::string link = dir.File("engines.lib");
+    ASSERT_EQ(::symlink("store/engines.lib", link.c_str()), 0);
+
+    ASSERT_EQ(EngineLibrary::Append(link, Record("B")), EngineLibrary::EResult::Ok);
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_EQ(Ships(*ReadFileBytes(target)), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ModeOf(target), 0640u) << "the target keeps its permissions";
+    ASSERT_EQ(EngineLibrary::Remove(link, 1), EngineLibrary::EResult::Ok);
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_EQ(Ships(*ReadFileBytes(target)), std::vector<std::string>{"B"});
+
+    // A link whose target does not exist yet: the library is created there.
+    const std::string dangling = dir.File("new.lib");
+    ASSERT_EQ(::symlink("store/new.lib", dangling.c_str()), 0);
+    ASSERT_EQ(EngineLibrary::Append(dangling, Record("C")), EngineLibrary::EResult::Ok);
+    EXPECT_TRUE(IsLink(dangling));
+    EXPECT_EQ(Ships(*ReadFileBytes(dir.File("store/new.lib"))), std::vector<std::string>{"C"});
+}
+
+// The speed field holds tenths of an rpm in 16 signed bits: a larger speed is held at the
+// field's limit instead of wrapping (5000 rpm once listed as -1553.6).
+TEST(EngineLibraryTest, McrSpeedBeyondTheFieldIsHeldAtItsLimit) {
+    struct CCase {
+        float fRpm;
+        bool bFits;
+        const char* pszListed;
+    } cases[] = {
+        {102.3f, true, " 102.3"},         {3000.0f, true, "3000.0"},    {3276.8f, false, "3276.7"},
+        {5000.0f, false, "3276.7"},       {-5000.0f, false, "-3276.8"}, {1e30f, false, "3276.7"},
+        {std::nanf(""), false, "   0.0"},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.fRpm);
+        CVavDoc doc;
+        doc.FillNewDefaults();
+        doc.m_fMcrRpm = c.fRpm;
+        EXPECT_EQ(EngineLibrary::McrRpmFits(c.fRpm), c.bFits);
+        auto rec = EngineLibrary::BuildRecord(doc, 0);
+        std::vector<uint8_t> f = {'#', 'E', 'L', '1'};
+        f.insert(f.end(), rec.begin(), rec.end());
+        EXPECT_EQ(EngineLibrary::ListRows(f)[0].cols[6], c.pszListed);
+    }
 }

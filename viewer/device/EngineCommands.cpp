@@ -22,9 +22,10 @@ uint32_t Now() {
 } // namespace
 
 std::string CEngineCommands::AskLibraryFile(bool bSave, const std::string& strDefault,
-                                            const std::string& strTitle) {
+                                            const std::string& strTitle, bool bMustExist) {
     CFileDialogRequest req;
     req.bSave = bSave;
+    req.bMustExist = bMustExist;
     req.strTitle = strTitle;
     req.strFilter = kLibraryFilter;
     req.strDefaultExt = "lib";
@@ -86,20 +87,27 @@ bool CEngineCommands::OnReadEngineFile() {
 }
 
 bool CEngineCommands::OnSaveEngineFile(CVavDoc& doc) {
-    std::string path = AskLibraryFile(false, " ", {});
+    // An open dialog that also takes a new name: a library that does not exist is created.
+    std::string path = AskLibraryFile(false, " ", {}, false);
     if (path.empty())
         return false;
+    if (!EngineLibrary::McrRpmFits(doc.m_fMcrRpm)) {
+        m_host.UI().MessageBox(EngineLibrary::kMcrRpmTooLarge, MbButtons::Ok, MbIcon::Warning);
+        return false;
+    }
     auto result = EngineLibrary::Append(
         path, EngineLibrary::BuildRecord(doc, doc.m_DeviceInfo.GetTdcModified()));
     switch (result) {
     case EngineLibrary::EResult::Ok:
         m_host.UI().MessageBox("Engine Data saved!", MbButtons::Ok, MbIcon::Information);
         return true;
+    case EngineLibrary::EResult::CannotOpen:
     case EngineLibrary::EResult::CannotWrite:
+        // A library that exists but cannot be read is left alone, as a protected one is.
         m_host.UI().MessageBox(kCannotSave, MbButtons::Ok, MbIcon::Warning);
         return false;
     default:
-        // A file that cannot be created or is no library ends the command quietly.
+        // A file that is no library ends the command quietly.
         return false;
     }
 }

@@ -44,7 +44,7 @@ public:
 private:
     // The open-file dialog of the library commands; empty when cancelled.
     std::string AskLibraryFile(bool bSave, const std::string& strDefault,
-                               const std::string& strTitle);
+                               const std::string& strTitle, bool bMustExist = true);
 
     CDSDataMngr& m_mngr;
     CDeviceHost& m_host;

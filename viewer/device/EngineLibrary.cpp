@@ -57,6 +57,15 @@ int CylinderCount(const uint8_t* r) {
 
 namespace EngineLibrary {
 
+int16_t McrRpmField(float fRpm) {
+    return SaturatingCast<int16_t>(double(fRpm) * 10.0);
+}
+
+bool McrRpmFits(float fRpm) {
+    const double v = std::trunc(double(fRpm) * 10.0);
+    return v >= -32768.0 && v <= 32767.0;
+}
+
 bool HasMagic(std::span<const uint8_t> file) {
     return file.size() >= kMagicSize && std::memcmp(file.data(), kMagic, kMagicSize) == 0;
 }
@@ -151,7 +160,7 @@ CRecord BuildRecord(const CVavDoc& doc, uint32_t tTime) {
     uint8_t* r = rec.data();
     write_text(r + L_SHIP, 20, doc.m_strShipName);
     write_text(r + L_TYPE, 20, doc.m_strEngineType);
-    write_u16le(r + L_RPM, uint16_t(int16_t(double(doc.m_fMcrRpm) * 10.0)));
+    write_u16le(r + L_RPM, uint16_t(McrRpmField(doc.m_fMcrRpm)));
     write_f32le(r + L_POWER, doc.m_fMcrPower);
     write_u16le(r + L_ZERO, 0);
     write_u16le(r + L_VANGLE, uint16_t(doc.m_nVAngle));
@@ -188,9 +197,11 @@ CRecord BuildRecord(const CVavDoc& doc, uint32_t tTime) {
 EResult Append(const std::string& strPath, const CRecord& record) {
     auto file = ReadFileBytes(strPath);
     if (!file) {
-        const uint8_t magic[kMagicSize] = {'#', 'E', 'L', '1'};
-        if (!WriteFileAtomically(strPath, magic))
+        // Only a library that does not exist yet is started afresh; one that exists but
+        // cannot be read is somebody's data.
+        if (!IsMissingFile(strPath))
             return EResult::CannotOpen;
+        const uint8_t magic[kMagicSize] = {'#', 'E', 'L', '1'};
         file = std::vector<uint8_t>(magic, magic + kMagicSize);
     }
     if (!HasMagic(*file))

@@ -33,11 +33,20 @@ std::vector<CListRow> ListRows(std::span<const uint8_t> file);
 
 // Fills the document's engine fields and n cylinders (TDC angles and colours) from a record.
 void ReadRecord(CVavDoc& doc, std::span<const uint8_t> record);
+// The record's speed field: RPM at MCR in tenths, cut to an integer and held to 16 signed bits.
+int16_t McrRpmField(float fRpm);
+// The speed fits the field unclamped (-3276.8 ... 3276.7 rpm); the commands that save into a
+// library refuse an engine whose speed does not.
+bool McrRpmFits(float fRpm);
+inline constexpr const char* kMcrRpmTooLarge =
+    "RPM at MCR does not fit the engine library (-3276.8 ... 3276.7).\nEngine not saved.";
+
 // The record of the document's engine with tTime in its time field.
 CRecord BuildRecord(const CVavDoc& doc, uint32_t tTime);
 
-// Appends a record; a missing file is created with the magic first. The file is replaced
-// only once its new contents are complete.
+// Appends a record; a missing file is created with the magic first (a file that exists but
+// cannot be read is CannotOpen, a write-protected one CannotWrite). The file is replaced only
+// once its new contents are complete.
 EResult Append(const std::string& strPath, const CRecord& record);
 // Removes record k (from 1); the file is rewritten as a whole and replaced in one step, so a
 // failure half-way leaves the old library intact.

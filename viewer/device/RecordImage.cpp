@@ -270,8 +270,8 @@ size_t StoreRecordImage(CVavDoc& doc, std::span<uint8_t> image) {
     write_u16le(h + H_AIR_END, uint16_t(doc.m_nAirIntakeEnd));
     write_u16le(h + H_EXH_START, uint16_t(doc.m_nExhaustStart));
     write_u16le(h + H_EXH_END, uint16_t(doc.m_nExhaustEnd));
-    write_u16le(h + kOffMcrRpm, uint16_t(int32_t(double(doc.m_fMcrRpm) * 10.0 + 0.5)));
-    write_u32le(h + kOffMcrPower, uint32_t(int64_t(double(doc.m_fMcrPower) * 10.0 + 0.5)));
+    write_u16le(h + kOffMcrRpm, SaturatingCast<uint16_t>(double(doc.m_fMcrRpm) * 10.0 + 0.5));
+    write_u32le(h + kOffMcrPower, SaturatingCast<uint32_t>(double(doc.m_fMcrPower) * 10.0 + 0.5));
     WritePacked(h + kOffMeasured, doc.m_tMeasured);
     const uint32_t tTdc = doc.m_DeviceInfo.GetTdcModified();
     WritePacked(h + H_TDC_MODIFIED, IsValidTime(tTdc) ? tTdc : uint32_t(std::time(nullptr)));
@@ -290,7 +290,7 @@ size_t StoreRecordImage(CVavDoc& doc, std::span<uint8_t> image) {
         if (!c->m_bHasPressure)
             continue;
         nRpmSum += c->m_nRpm;
-        nPower += uint32_t(int32_t(double(c->m_fPi) * 10.0));
+        nPower += uint32_t(SaturatingCast<int32_t>(double(c->m_fPi) * 10.0));
         ++nWithTrace;
     }
     write_u16le(h + kOffMeanRpm, uint16_t(nWithTrace ? nRpmSum / nWithTrace : 0));

@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +29,43 @@ mode_t CurrentUmask() {
     return m;
 }
 
+// The folder of a path with its trailing separator ("/" for a file in the root), or empty.
+std::string FolderWithSlash(const std::string& strPath) {
+    size_t slash = strPath.find_last_of('/');
+    return slash == std::string::npos ? std::string() : strPath.substr(0, slash + 1);
+}
+
 } // namespace
+
+std::string WriteTargetOf(const std::string& strPath) {
+    std::string path = strPath;
+    // The kernel's own bound on link chains; a loop ends here and the write then fails.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::vector<char> buf(PATH_MAX + 1);
+        ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
+        if (n <= 0)
+            return path;
+        std::string target(buf.data(), size_t(n));
+        path = target[0] == '/' ? target : FolderWithSlash(path) + target;
+    }
+    return path;
+}
+
+bool IsWriteProtected(const std::string& strPath) {
+    struct stat st {};
+    if (::stat(strPath.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 ||
+           ::faccessat(AT_FDCWD, strPath.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+bool IsMissingFile(const std::string& strPath) {
+    struct stat st {};
+    return ::stat(strPath.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
 
 std::string FolderOfPath(const std::string& strPath) {
     size_t pos = strPath.find_last_of('/');
@@ -36,9 +73,13 @@ std::string FolderOfPath(const std::string& strPath) {
 }
 
 bool WriteFileAtomically(const std::string& strPath, std::span<const uint8_t> bytes) {
-    size_t slash = strPath.find_last_of('/');
-    std::string tmpl = (slash == std::string::npos ? std::string() : strPath.substr(0, slash + 1)) +
-                       ".vq-save-XXXXXX";
+    // Renaming over a link would replace the link; the new contents belong to its target.
+    const std::string target = WriteTargetOf(strPath);
+    if (IsWriteProtected(target)) {
+        errno = EACCES;
+        return false;
+    }
+    std::string tmpl = FolderWithSlash(target) + ".vq-save-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -47,12 +88,12 @@ bool WriteFileAtomically(const std::string& strPath, std::span<const uint8_t> by
     // Keep the old file's permissions, or those an ordinary new file would get.
     struct stat st {};
     mode_t mode =
-        (::stat(strPath.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+        (::stat(target.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
     bool ok = ::fchmod(fd, mode) == 0;
     ok = ok && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
-    if (ok && ::rename(name.data(), strPath.c_str()) != 0)
+    if (ok && ::rename(name.data(), target.c_str()) != 0)
         ok = false;
     if (!ok)
         ::unlink(name.data());

@@ -8,8 +8,22 @@
 
 // Replaces (or creates) a file only once its new contents are completely on disk: the bytes go
 // to a temporary file in the same folder, which is flushed and renamed over the target. On any
-// failure the old file is untouched and no temporary file is left behind.
+// failure the old file is untouched and no temporary file is left behind. A symbolic link is
+// written through: its target gets the new contents (atomically, in the target's folder) and
+// the link stays. A write-protected target is refused (see IsWriteProtected).
 bool WriteFileAtomically(const std::string& strPath, std::span<const uint8_t> bytes);
+
+// The file a write to strPath lands in: strPath itself, or the end of the chain of symbolic
+// links it starts (whether or not that end exists yet).
+std::string WriteTargetOf(const std::string& strPath);
+
+// The file exists and may not be replaced: nobody has write permission on it (the user marked
+// it read-only; this holds for root too, who could write anything), or this process may not
+// write it. Symbolic links are followed.
+bool IsWriteProtected(const std::string& strPath);
+
+// Nothing is at the path, as opposed to a file that exists but cannot be read.
+bool IsMissingFile(const std::string& strPath);
 
 // The whole file, or nullopt when it cannot be opened or read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& strPath);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,18 @@
 // Little-endian helpers for the instrument's binary layouts. Every read is bounds-checked:
 // reading past the end yields the caller's fallback and leaves the cursor at the end, so a
 // truncated file simply keeps whatever defaults the target already had.
+
+// x cut toward zero and held to T's range (NaN gives 0): a value too large for its stored field
+// is clamped rather than converted with undefined behaviour.
+template <class T> T SaturatingCast(double x) {
+    if (x != x)
+        return T(0);
+    if (x <= double(std::numeric_limits<T>::min()))
+        return std::numeric_limits<T>::min();
+    if (x >= double(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+    return T(x);
+}
 
 inline uint16_t read_u16le(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));

@@ -6,6 +6,8 @@
 struct CUserVarData;
 struct CCylinderSheetData;
 struct CCalibrationDisplay;
+struct CEngineParamData;
+struct CTdcPageData;
 
 // What document and device operations need from the user. The viewer implements it with real
 // dialogs; tests implement it with a scripted fake. Core code never shows a window itself.
@@ -23,6 +25,7 @@ struct CFileDialogRequest {
     std::string strInitialPath;         // proposed file name (may include a folder)
     bool bDisableCommunication = false; // offer the "Disable Communication" check box
     bool bReadOnlyOption = false;       // offer the "Open as read-only" check box
+    bool bMustExist = true;             // an open dialog takes only files that exist
 };
 
 struct CFileDialogResult {
@@ -64,4 +67,9 @@ public:
     virtual bool CylinderDataSheet(CCylinderSheetData& /*data*/) { return false; }
     // The read-only "Calibration Data" dialog of one cylinder.
     virtual void CalibrationDialog(const CCalibrationDisplay& /*data*/) {}
+    // The "Engine Parameters & TDC Adjustment" sheet over both pages' values, same contract as
+    // the user-variables dialog.
+    virtual bool EngineParametersSheet(CEngineParamData& /*engine*/, CTdcPageData& /*tdc*/) {
+        return false;
+    }
 };

@@ -17,13 +17,6 @@ std::string Cut(const std::string& s, size_t n) {
     return s.size() > n ? s.substr(0, n) : s;
 }
 
-bool IsReadOnlyFile(const std::string& strPath) {
-    struct stat st {};
-    // The attribute, not the caller's rights: root may write anything, yet a file marked
-    // read-only must stay untouched.
-    return ::stat(strPath.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
-}
-
 } // namespace
 
 std::vector<uint8_t> EncodeUdv(const CUserVarNames& names) {
@@ -63,7 +56,7 @@ bool ReadUdvFile(const std::string& strPath, CUserVarNames& names) {
 }
 
 EUdvWrite WriteUdvFile(const std::string& strPath, const CUserVarNames& names, bool bMakeReadOnly) {
-    if (IsReadOnlyFile(strPath))
+    if (IsWriteProtected(strPath))
         return EUdvWrite::ReadOnly;
     if (!WriteFileAtomically(strPath, EncodeUdv(names)))
         return EUdvWrite::Failed;
