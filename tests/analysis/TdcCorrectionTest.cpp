@@ -2,11 +2,14 @@
 #include "DocEnvironment.h"
 #include "PackedPoint.h"
 #include "ScriptedUI.h"
+#include "TempDir.h"
 #include "TraceBuilder.h"
 #include "VavDoc.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -16,6 +19,23 @@ public:
     CUserInterface* UI() const override { return &m_ui; }
     mutable CScriptedUI m_ui;
 };
+
+// German day and month names for LC_TIME, compiled into a temporary folder; false when this
+// machine cannot make them (the check then runs in the C locale only).
+bool UseGermanTimeNames(const std::string& strDir) {
+    const std::string cmd =
+        "localedef -i de_DE -f UTF-8 " + strDir + "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == -1)
+        return false;
+    ::setenv("LOCPATH", strDir.c_str(), 1);
+    if (!std::setlocale(LC_TIME, "de_DE.UTF-8"))
+        return false;
+    std::tm tm{};
+    tm.tm_wday = 2;
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%a", &tm);
+    return std::string(buf) != "Tue";
+}
 
 CTdcPageData SixCylinderPage(std::array<int, 6> order, float fBaseAngle) {
     CTdcPageData page;
@@ -71,6 +91,37 @@ TEST(LinkedCorrection, VEngineBankBFollowsTheVAngle) {
     EXPECT_NEAR(page.m_afAngle[10], 5.0f, 1e-4);
     EXPECT_NEAR(page.m_afAngle[14], 65.0f, 1e-4);
     EXPECT_EQ(CheckTdcConsistency(page), 1);
+}
+
+// Bank B is checked against bank A's first firing cylinder plus the V angle, so a V angle far
+// from a full turn must not count twice.
+TEST(TdcConsistency, VEngineBankBFromBankA) {
+    struct Case {
+        int nCylinders;
+        unsigned nStrokes;
+        float fVAngle;
+    };
+    const Case cases[] = {{12, 2, 45.0f},  {12, 4, 45.0f}, {12, 2, 60.0f},
+                          {12, 2, -30.0f}, {8, 4, 90.0f},  {16, 2, 170.0f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.nCylinders << " cylinders, " << k.nStrokes
+                                        << " strokes, V " << k.fVAngle);
+        CTdcPageData page;
+        LayoutTdcPage(page, k.nCylinders, true);
+        page.m_nStrokes = k.nStrokes;
+        page.m_bLinked = 1;
+        const int count = k.nCylinders / 2;
+        for (int i = 0; i < count; ++i) // 1, 3, 5, ..., 2, 4, ...
+            page.m_anOrder[size_t(i)] =
+                i < (count + 1) / 2 ? 2 * i + 1 : 2 * (i - (count + 1) / 2) + 2;
+        page.m_afAngle[0] = 12.0f;
+        page.m_fVAngle = k.fVAngle;
+        ASSERT_TRUE(LinkedCorrection(page, nullptr));
+        EXPECT_EQ(CheckTdcConsistency(page), 1) << "straight after Refresh";
+        // One bank-B cylinder 15 degrees off.
+        page.m_afAngle[size_t(10 + page.m_anOrder[2] - 1)] += 15.0f;
+        EXPECT_EQ(CheckTdcConsistency(page), 0);
+    }
 }
 
 TEST(LinkedCorrection, IncompleteInputShowsTheWarning) {
@@ -133,7 +184,7 @@ TEST(TdcPage, FillAndLayout) {
     doc.FillNewDefaults();
     doc.SetCylinderCount(8);
     doc.m_bVEngine = 1;
-    doc.m_nVAngle = 1900; // kept modulo 180.0 degrees
+    doc.m_nVAngle = 1800; // shown as stored, not folded into 0.0
     for (int i = 0; i < 8; ++i) {
         doc.GetCylinder(i)->m_nTdcCorrection = uint16_t(100 * i + 5);
         doc.m_byFiringOrder[size_t(i)] = uint8_t(i % 4 + 1);
@@ -144,15 +195,29 @@ TEST(TdcPage, FillAndLayout) {
     EXPECT_NEAR(page.m_afAngle[10], 40.5f, 1e-4); // bank B starts with cylinder 5
     EXPECT_EQ(page.m_anOrder[11], 2);
     EXPECT_EQ(page.m_afAngle[4], 0.0f);
-    EXPECT_NEAR(page.m_fVAngle, 10.0f, 1e-4);
+    EXPECT_NEAR(page.m_fVAngle, 180.0f, 1e-4);
     EXPECT_EQ(page.m_strModified, "Initial Adjust");
 
     doc.m_DeviceInfo.SetTdcModified(1700000000);
     FillTdcPage(doc, page);
-    std::time_t t = 1700000000;
-    std::string text = std::asctime(std::localtime(&t));
-    text.pop_back(); // the line end
-    EXPECT_EQ(page.m_strModified, text);
+    // The C library's English text whatever the locale's names of days and months.
+    const char* pszTz = std::getenv("TZ");
+    const std::string tz = pszTz ? pszTz : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const char* pszOld = std::setlocale(LC_TIME, nullptr);
+    const std::string oldLocale = pszOld ? pszOld : "C";
+    CTempDir localeDir;
+    const bool bGerman = UseGermanTimeNames(localeDir.Path());
+    FillTdcPage(doc, page);
+    EXPECT_EQ(page.m_strModified, "Tue Nov 14 22:13:20 2023") << (bGerman ? "German" : "C");
+    std::setlocale(LC_TIME, oldLocale.c_str());
+    ::unsetenv("LOCPATH");
+    if (pszTz)
+        ::setenv("TZ", tz.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 
     LayoutTdcPage(page, 6, false);
     EXPECT_EQ(page.m_astrLabel[19], "Cyl.20");

@@ -2,6 +2,7 @@
 #include "TdcCorrection.h"
 
 #include "AnalysisUtil.h"
+#include "CalibrationData.h"
 #include "Cylinder.h"
 #include "DocEnvironment.h"
 #include "UserInterface.h"
@@ -37,13 +38,9 @@ float RoundAngle(float fDegrees, int nExtra) {
 std::string TdcModifiedText(uint32_t tModified) {
     if (tModified == 0)
         return "Initial Adjust";
-    std::time_t t = std::time_t(tModified);
-    std::tm tm{};
-    if (!localtime_r(&t, &tm))
-        return "Initial Adjust";
-    char buf[64];
-    std::strftime(buf, sizeof buf, "%a %b %e %H:%M:%S %Y", &tm);
-    return buf;
+    // The C library's fixed English text: the locale's day and month names are not wanted here.
+    std::string s = StandardDateText(tModified);
+    return s.empty() ? "Initial Adjust" : s;
 }
 
 void FillTdcPage(const CVavDoc& doc, CTdcPageData& page) {
@@ -68,7 +65,9 @@ void FillTdcPage(const CVavDoc& doc, CTdcPageData& page) {
             page.m_anOrder[size_t(i)] = doc.m_byFiringOrder[size_t(i)];
         }
     }
-    page.m_fVAngle = float(doc.m_nVAngle % 1800) * 0.1f;
+    // Shown as stored: folding it into a half turn would turn 180.0 into 0.0 and write that
+    // back on OK although nobody edited it.
+    page.m_fVAngle = float(doc.m_nVAngle) * 0.1f;
     page.m_bLinked = doc.m_bLinkedCorrection ? 1 : 0;
     page.m_strModified = TdcModifiedText(doc.m_DeviceInfo.GetTdcModified());
     page.m_nStrokes = doc.m_nStrokes;
@@ -160,8 +159,10 @@ int CheckTdcConsistency(const CTdcPageData& page) {
         return 0;
     const int count = page.BankCount();
     const float fStep = float(page.m_nStrokes * 180) / float(count);
+    // Both banks are measured from bank A's first firing cylinder; bank B's own angle already
+    // holds the V angle.
+    const float fFirst = page.m_afAngle[size_t(page.m_anOrder[0] - 1)];
     auto bankConsistent = [&](int nBankOffset, float fExtra) {
-        const float fFirst = page.m_afAngle[size_t(nBankOffset + page.m_anOrder[0] - 1)];
         for (int i = 1; i < count; ++i) {
             const float b = fStep * float(i);
             const int nExpected = Mod(int(std::trunc(b + fFirst + fExtra)), 360);
@@ -205,7 +206,8 @@ bool ApplyTdcPage(CVavDoc& doc, const CTdcPageData& page, uint32_t tNow) {
             apply(j, j);
     }
     doc.m_nVAngle = int16_t(std::lround(double(page.m_fVAngle) * 10.0));
-    doc.m_bLinkedCorrection = page.m_bLinked ? 1 : 0;
+    if ((doc.m_bLinkedCorrection != 0) != (page.m_bLinked != 0))
+        doc.m_bLinkedCorrection = page.m_bLinked ? 1 : 0;
     doc.m_DeviceInfo.SetTdcModified(tNow);
     doc.SetModifiedFlag();
     return bEmptied;
