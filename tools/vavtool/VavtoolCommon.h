@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Cp1252.h"
 #include "VavDoc.h"
 
 #include <nlohmann/json.hpp>
@@ -11,9 +12,6 @@
 std::unique_ptr<CVavDoc> LoadDocument(const std::string& strPath);
 // Writes a version-3 file; throws CVavtoolError when it cannot.
 void SaveDocument(CVavDoc& doc, const std::string& strPath);
-
-// A stored text (Windows-1252) as UTF-8 for printing.
-std::string AnsiToUtf8(const std::string& s);
 
 // The document as JSON: every field the measurement file carries under its member name, the
 // blocks as lowercase hex, times as integer seconds, floats so that they read back exactly
