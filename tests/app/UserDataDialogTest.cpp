@@ -2,7 +2,6 @@
 #include "UserDataDialogs.h"
 #include "VavDoc.h"
 
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -19,9 +18,11 @@ TEST(UserDataDialogs, UserVariablesRoundTrip) {
     CScriptedUI ui;
     CUserVarDialog dlg(in, ui);
     dlg.NameEdit(3)->setText("Scavenge T");
-    dlg.ValueEdit(3)->setValue(41.5);
-    dlg.ValueEdit(CUserVarDialog::kRunHoursValue)->setValue(1234);
+    dlg.ValueEdit(3)->setText("41.5");
+    dlg.ValueEdit(CUserVarDialog::kRunHoursValue)->setText("1234");
     dlg.NameEdit(0)->setText("a name longer than fifteen"); // the edit keeps to 15
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
     const CUserVarData out = dlg.Data();
     EXPECT_EQ(out.m_strOperator, "J. Doe");
     EXPECT_EQ(out.m_astrName[3], "Scavenge T");
@@ -41,14 +42,18 @@ TEST(UserDataDialogs, CylinderSheetEntries) {
     doc.SetCylinderCount(6);
     doc.GetCylinder(2)->m_nExhaustTemp = 385;
     doc.GetCylinder(1)->m_nPumpIndex = 655; // 65.5 entered
-    CCylinderSheetDialog dlg(FillCylinderSheet(doc));
+    CScriptedUI ui;
+    CCylinderSheetDialog dlg(FillCylinderSheet(doc), ui);
     ASSERT_EQ(dlg.Tabs()->count(), PAGE_COUNT);
     EXPECT_EQ(dlg.Tabs()->tabText(PAGE_EXHAUST_TEMP), "Exhaust Gas Temperature");
-    EXPECT_DOUBLE_EQ(dlg.Entry(PAGE_EXHAUST_TEMP, 2)->value(), 385);
-    EXPECT_DOUBLE_EQ(dlg.Entry(PAGE_PUMP_INDEX, 1)->value(), 65.5);
+    EXPECT_EQ(dlg.Entry(PAGE_EXHAUST_TEMP, 2)->text(), "385");
+    EXPECT_EQ(dlg.Entry(PAGE_PUMP_INDEX, 1)->text(), "65.5");
     EXPECT_TRUE(dlg.Entry(PAGE_VIT, 5)->isEnabled());
     EXPECT_FALSE(dlg.Entry(PAGE_VIT, 6)->isEnabled()); // beyond the cylinder count
-    dlg.Entry(PAGE_PUMP_INDEX, 0)->setValue(70.2);
+    ASSERT_TRUE(dlg.SetActivePage(PAGE_PUMP_INDEX));
+    dlg.Entry(PAGE_PUMP_INDEX, 0)->setText("70.2");
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
     ApplyCylinderSheet(doc, dlg.Data());
     EXPECT_EQ(doc.GetCylinder(0)->m_nPumpIndex, 702);
     EXPECT_EQ(doc.GetCylinder(2)->m_nExhaustTemp, 385);

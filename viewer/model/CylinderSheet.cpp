@@ -1,5 +1,6 @@
 #include "CylinderSheet.h"
 
+#include "UserInterface.h"
 #include "VavDoc.h"
 
 #include <algorithm>
@@ -54,14 +55,18 @@ int16_t Low16(double v) {
     return int16_t(uint16_t(WholeNumber(v)));
 }
 
-// Times 10, rounded half away from zero. The product is first settled to six decimals so that
-// an entry such as 1.15, held in binary as 1.1499999…, still rounds as the decimal it was.
-int16_t Times10(double v) {
+} // namespace
+
+// The product is first settled to six decimals so that an entry such as 1.15, held in binary as
+// 1.1499999…, still rounds as the decimal it was.
+int16_t Times10Rounded(double v) {
     if (!std::isfinite(v))
         return 0;
     double t = std::round(std::clamp(v, -1.0e9, 1.0e9) * 10.0 * 1.0e6) / 1.0e6;
     return Low16(t < 0 ? -std::floor(-t + 0.5) : std::floor(t + 0.5));
 }
+
+namespace {
 
 void SetField(CCylinder& c, int nPage, double v) {
     switch (nPage) {
@@ -69,19 +74,19 @@ void SetField(CCylinder& c, int nPage, double v) {
         c.m_nExhaustTemp = Low16(v);
         break;
     case PAGE_PUMP_INDEX:
-        c.m_nPumpIndex = Times10(v);
+        c.m_nPumpIndex = Times10Rounded(v);
         break;
     case PAGE_VIT:
-        c.m_nVit = Times10(v);
+        c.m_nVit = Times10Rounded(v);
         break;
     case PAGE_RUN_HOURS:
         c.m_nRunHours = int32_t(uint32_t(WholeNumber(v)));
         break;
     case PAGE_PISTON_TEMP:
-        c.m_nPistonTemp = Times10(v);
+        c.m_nPistonTemp = Times10Rounded(v);
         break;
     case PAGE_COOLANT_TEMP:
-        c.m_nCoolantTemp = Times10(v);
+        c.m_nCoolantTemp = Times10Rounded(v);
         break;
     }
 }
@@ -167,4 +172,12 @@ void ApplyCylinderSheet(CVavDoc& doc, const CCylinderSheetData& data) {
             SetField(*doc.GetCylinder(cyl), p, page.m_aValue[size_t(entry)]);
         });
     }
+}
+
+bool EditCylinderData(CVavDoc& doc, CUserInterface& ui) {
+    CCylinderSheetData data = FillCylinderSheet(doc);
+    if (!ui.CylinderDataSheet(data))
+        return false;
+    ApplyCylinderSheet(doc, data);
+    return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
+class CUserInterface;
 class CVavDoc;
 
 // The six pages of the "Additional Cylinder Data" sheet, in tab order.
@@ -26,6 +28,10 @@ struct CCylinderPageInfo {
 };
 
 const CCylinderPageInfo& GetCylinderPageInfo(int nPage);
+
+// An entry of a field kept times 10: the number times 10, rounded half away from zero, kept to
+// 16 bits.
+int16_t Times10Rounded(double v);
 
 // One page: 20 entries. In-line engines: entry i is cylinder i + 1. V engines show two columns
 // of ten: entries 0…9 are bank A, 10…19 bank B.
@@ -58,3 +64,6 @@ CCylinderSheetData FillCylinderSheet(const CVavDoc& doc);
 // OK of the sheet: the document is marked modified and every shown cylinder takes the entries.
 // Fields kept × 10 take the entered number × 10 rounded half away from zero, kept to 16 bits.
 void ApplyCylinderSheet(CVavDoc& doc, const CCylinderSheetData& data);
+// The "&Additional Cylinder Parameters" command: the sheet over the document's cylinders,
+// applied on OK. False on Cancel.
+bool EditCylinderData(CVavDoc& doc, CUserInterface& ui);

@@ -99,6 +99,14 @@ void ApplyUserVarData(CVavDoc& doc, const CUserVarData& data) {
     doc.m_aUserVarValue = data.m_afValue;
 }
 
+bool EditUserVariables(CVavDoc& doc, CUserInterface& ui) {
+    CUserVarData data = FillUserVarData(doc);
+    if (!ui.UserVariablesDialog(data))
+        return false;
+    ApplyUserVarData(doc, data);
+    return true;
+}
+
 bool ReadUserVarNames(CUserVarData& data, CUserInterface& ui) {
     if (ui.MessageBox("All values will be cleared !", MbButtons::OkCancel, MbIcon::Warning) !=
         MbResult::Ok)

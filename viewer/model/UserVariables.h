@@ -53,6 +53,9 @@ void LoadDefaultUserVarNames(CVavDoc& doc);
 // copied back (cut to the dialog's limits).
 CUserVarData FillUserVarData(const CVavDoc& doc);
 void ApplyUserVarData(CVavDoc& doc, const CUserVarData& data);
+// The "&User Variables" command: the dialog over the document's values, applied on OK. False
+// on Cancel.
+bool EditUserVariables(CVavDoc& doc, CUserInterface& ui);
 
 // The dialog's "Read" button: confirms that all values will be cleared, asks for a names file
 // and loads its names and labels, setting every value to 0. False when nothing was read.

@@ -156,12 +156,8 @@ void CVavDoc::PromptUserDataDialogs() {
     CUserInterface* ui = Env().UI();
     if (!ui)
         return;
-    CUserVarData vars = FillUserVarData(*this);
-    if (ui->UserVariablesDialog(vars))
-        ApplyUserVarData(*this, vars);
-    CCylinderSheetData sheet = FillCylinderSheet(*this);
-    if (ui->CylinderDataSheet(sheet))
-        ApplyCylinderSheet(*this, sheet);
+    EditUserVariables(*this, *ui);
+    EditCylinderData(*this, *ui);
 }
 
 bool CVavDoc::WriteDocument(const std::string& strPath, std::string* pWritten) {

@@ -1,5 +1,8 @@
 #include "ListChoiceDialog.h"
 
+#include "Cp1252.h"
+#include "UserInterface.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,11 +12,19 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+CListChoiceDialog::CStyle CListChoiceDialog::RecordStyle() {
+    return {QColor(224, 248, 224), QStringLiteral("Please select record from the list.")};
+}
+
+CListChoiceDialog::CStyle CListChoiceDialog::EngineStyle() {
+    return {QColor(224, 224, 248), QStringLiteral("Please select engine from the list.")};
+}
+
 CListChoiceDialog::CListChoiceDialog(const QString& strTitle,
                                      const std::array<std::string, 9>& headers,
                                      const std::vector<CRow>& rows, bool bEmptyRowsSelectable,
-                                     QWidget* pParent)
-    : QDialog(pParent) {
+                                     const CStyle& style, CUserInterface& ui, QWidget* pParent)
+    : QDialog(pParent), m_style(style), m_ui(ui) {
     setWindowTitle(strTitle);
     auto* layout = new QVBoxLayout(this);
     m_pTable = new QTableWidget(int(rows.size()), 9, this);
@@ -25,14 +36,14 @@ CListChoiceDialog::CListChoiceDialog(const QString& strTitle,
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->verticalHeader()->setVisible(false);
-    int nFirst = -1;
     for (int r = 0; r < int(rows.size()); ++r) {
         const bool bSelectable = rows[size_t(r)].bPresent || bEmptyRowsSelectable;
-        if (bSelectable && nFirst < 0)
-            nFirst = r;
         for (int c = 0; c < 9; ++c) {
-            auto* it =
-                new QTableWidgetItem(QString::fromStdString(rows[size_t(r)].cols[size_t(c)]));
+            auto* it = new QTableWidgetItem(
+                QString::fromStdString(AnsiToUtf8(rows[size_t(r)].cols[size_t(c)])));
+            it->setTextAlignment((c < 3 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+            if (r % 2 == 1)
+                it->setBackground(m_style.crOddRows);
             if (!bSelectable)
                 it->setFlags(Qt::ItemIsEnabled);
             m_pTable->setItem(r, c, it);
@@ -42,20 +53,21 @@ CListChoiceDialog::CListChoiceDialog(const QString& strTitle,
     layout->addWidget(m_pTable);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CListChoiceDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_pTable, &QTableWidget::cellDoubleClicked, this, [this](int r, int) {
         if (m_pTable->item(r, 0) && (m_pTable->item(r, 0)->flags() & Qt::ItemIsSelectable))
             accept();
     });
-    auto updateOk = [this, buttons] {
-        buttons->button(QDialogButtonBox::Ok)->setEnabled(Choice() >= 0);
-    };
-    connect(m_pTable, &QTableWidget::itemSelectionChanged, this, updateOk);
-    if (nFirst >= 0)
-        m_pTable->selectRow(nFirst);
-    updateOk();
     resize(760, 420);
+}
+
+void CListChoiceDialog::accept() {
+    if (Choice() < 0) {
+        m_ui.MessageBox(m_style.strNoSelection.toStdString(), MbButtons::Ok, MbIcon::Warning);
+        return;
+    }
+    QDialog::accept();
 }
 
 int CListChoiceDialog::Choice() const {

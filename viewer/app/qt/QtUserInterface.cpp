@@ -1,6 +1,7 @@
 #include "QtUserInterface.h"
 
 #include "DirDialog.h"
+#include "EngineLibData.h"
 #include "MainFrame.h"
 #include "UserDataDialogs.h"
 
@@ -115,7 +116,8 @@ CFileDialogResult CQtUserInterface::FileDialog(const CFileDialogRequest& request
     dlg.setWindowTitle(QString::fromStdString(
         request.strTitle.empty() ? (request.bSave ? "Save As" : "Open") : request.strTitle));
     dlg.setAcceptMode(request.bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(request.bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setFileMode(request.bSave || !request.bMustExist ? QFileDialog::AnyFile
+                                                         : QFileDialog::ExistingFile);
     QStringList filters = QtFilters(request.strFilter);
     if (!filters.isEmpty())
         dlg.setNameFilters(filters);
@@ -138,11 +140,19 @@ CFileDialogResult CQtUserInterface::FileDialog(const CFileDialogRequest& request
         if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
             grid->addWidget(pDisable, grid->rowCount(), 0, 1, grid->columnCount());
     }
+    QCheckBox* pReadOnly = nullptr;
+    if (request.bReadOnlyOption) {
+        pReadOnly = new QCheckBox(QStringLiteral("Open as read-only"), &dlg);
+        pReadOnly->setObjectName(QStringLiteral("ReadOnly1040"));
+        if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
+            grid->addWidget(pReadOnly, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     CFileDialogResult result;
     result.bAccepted = dlg.exec() == QDialog::Accepted;
     if (result.bAccepted && !dlg.selectedFiles().isEmpty())
         result.strPath = dlg.selectedFiles().constFirst().toStdString();
     result.bDisableCommunication = pDisable && pDisable->isChecked();
+    result.bReadOnly = pReadOnly && pReadOnly->isChecked();
     return result;
 }
 
@@ -198,7 +208,7 @@ bool CQtUserInterface::UserVariablesDialog(CUserVarData& data) {
 }
 
 bool CQtUserInterface::CylinderDataSheet(CCylinderSheetData& data) {
-    CCylinderSheetDialog dlg(data, Parent());
+    CCylinderSheetDialog dlg(data, *this, Parent());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     data = dlg.Data();
@@ -208,4 +218,13 @@ bool CQtUserInterface::CylinderDataSheet(CCylinderSheetData& data) {
 void CQtUserInterface::CalibrationDialog(const CCalibrationDisplay& data) {
     CCalibrationDialog dlg(data, Parent());
     dlg.exec();
+}
+
+bool CQtUserInterface::EngineParametersSheet(CEngineParamData& engine, CTdcPageData& tdc) {
+    CEngineLibData dlg(engine, tdc, *this, Parent());
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    engine = dlg.EngineData();
+    tdc = dlg.TdcData();
+    return true;
 }

@@ -28,6 +28,7 @@ public:
     bool UserVariablesDialog(CUserVarData& data) override;
     bool CylinderDataSheet(CCylinderSheetData& data) override;
     void CalibrationDialog(const CCalibrationDisplay& data) override;
+    bool EngineParametersSheet(CEngineParamData& engine, CTdcPageData& tdc) override;
 
     // "Velox Files (*.vav)|*.vav|All Files (*.*)|*.*||" as Qt name filters.
     static QStringList QtFilters(const std::string& strFilter);

@@ -72,18 +72,12 @@ void CVavApp::RegisterShellCommands() {
     reg.Add(ID_EXPORT_CSV, EOwner::Document,
             [](const CCommandContext& ctx) { ExportCsv(ctx.pDoc->Doc()); });
     reg.Add(ID_USER_VARIABLES, EOwner::Document, [this](const CCommandContext& ctx) {
-        CUserVarData data = FillUserVarData(ctx.pDoc->Doc());
-        if (!m_pUI->UserVariablesDialog(data))
-            return;
-        ApplyUserVarData(ctx.pDoc->Doc(), data);
-        ctx.pDoc->UpdateAllViews(nullptr);
+        if (EditUserVariables(ctx.pDoc->Doc(), *m_pUI))
+            ctx.pDoc->UpdateAllViews(nullptr);
     });
     reg.Add(ID_ADDITIONAL_CYL_PARAMS, EOwner::Document, [this](const CCommandContext& ctx) {
-        CCylinderSheetData data = FillCylinderSheet(ctx.pDoc->Doc());
-        if (!m_pUI->CylinderDataSheet(data))
-            return;
-        ApplyCylinderSheet(ctx.pDoc->Doc(), data);
-        ctx.pDoc->UpdateAllViews(nullptr);
+        if (EditCylinderData(ctx.pDoc->Doc(), *m_pUI))
+            ctx.pDoc->UpdateAllViews(nullptr);
     });
     // The current cylinder of the active P-α view; nothing for other kinds of window.
     reg.Add(

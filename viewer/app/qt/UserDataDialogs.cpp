@@ -1,7 +1,6 @@
 #include "UserDataDialogs.h"
 
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,11 +16,9 @@
 #include <cfloat>
 
 namespace {
-QDoubleSpinBox* NumberEdit(QWidget* pParent, double fMin, double fMax, int nDecimals) {
-    auto* e = new QDoubleSpinBox(pParent);
-    e->setRange(fMin, fMax);
-    e->setDecimals(nDecimals);
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+CNumberEdit* NumberEdit(QWidget* pParent, bool bInteger, double fMin, double fMax) {
+    auto* e = new CNumberEdit(bInteger ? CNumberEdit::EKind::Integer : CNumberEdit::EKind::Real,
+                              fMin, fMax, pParent);
     e->setMinimumWidth(80);
     return e;
 }
@@ -53,10 +50,12 @@ CUserVarDialog::CUserVarDialog(const CUserVarData& data, CUserInterface& ui, QWi
     m_pNote->setMaximumHeight(80);
     head->addRow(QStringLiteral("NOTE:"), m_pNote);
     layout->addLayout(head);
-    // The note keeps to its limit while typing.
+    ShowAnsiText(m_pOperator, data.m_strOperator);
+    ShowAnsiText(m_pNote, data.m_strNote);
+    // The note keeps to its limit while typing (a longer stored note is shown whole).
     connect(m_pNote, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = m_pNote->toPlainText();
-        if (t.size() > 999) {
+        if (t.size() > 999 && t != m_pNote->property("vqShownText").toString()) {
             m_pNote->setPlainText(t.left(999));
             m_pNote->moveCursor(QTextCursor::End);
         }
@@ -76,7 +75,7 @@ CUserVarDialog::CUserVarDialog(const CUserVarData& data, CUserInterface& ui, QWi
             auto* name = new QLineEdit(this);
             name->setMaxLength(15);
             m_apName[size_t(i)] = name;
-            m_apValue[size_t(i)] = NumberEdit(this, -FLT_MAX, FLT_MAX, 2);
+            m_apValue[size_t(i)] = NumberEdit(this, false, -FLT_MAX, FLT_MAX);
             grid->addWidget(name, row + 2, col * 2);
             grid->addWidget(m_apValue[size_t(i)], row + 2, col * 2 + 1);
         }
@@ -84,7 +83,7 @@ CUserVarDialog::CUserVarDialog(const CUserVarData& data, CUserInterface& ui, QWi
     layout->addLayout(grid);
     auto* hours = new QHBoxLayout;
     hours->addWidget(new QLabel(QStringLiteral("Engine running hours since last overhaul:"), this));
-    m_apValue[kRunHoursValue] = NumberEdit(this, -FLT_MAX, FLT_MAX, 1);
+    m_apValue[kRunHoursValue] = NumberEdit(this, false, -FLT_MAX, FLT_MAX);
     hours->addWidget(m_apValue[kRunHoursValue]);
     hours->addStretch(1);
     layout->addLayout(hours);
@@ -93,104 +92,125 @@ CUserVarDialog::CUserVarDialog(const CUserVarData& data, CUserInterface& ui, QWi
     QPushButton* read = buttons->addButton(QStringLiteral("Read"), QDialogButtonBox::ActionRole);
     QPushButton* save = buttons->addButton(QStringLiteral("Save"), QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CUserVarDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(read, &QPushButton::clicked, this, [this] {
-        CUserVarData d = Data();
-        if (ReadUserVarNames(d, m_ui))
-            Show(d);
+        CUserVarData d = m_data;
+        if (!ReadUserVarNames(d, m_ui))
+            return;
+        m_data.m_astrName = d.m_astrName;
+        m_data.m_astrLabel = d.m_astrLabel;
+        m_data.m_afValue = d.m_afValue;
+        ShowNamesAndValues();
     });
-    connect(save, &QPushButton::clicked, this, [this] { SaveUserVarNames(Data(), m_ui); });
-    Show(data);
+    connect(save, &QPushButton::clicked, this, [this] {
+        CUserVarData d = m_data;
+        if (TakeNames(d))
+            SaveUserVarNames(d, m_ui);
+    });
+    ShowNamesAndValues();
 }
 
-void CUserVarDialog::Show(const CUserVarData& data) {
-    m_data = data;
-    m_pNote->setPlainText(QString::fromStdString(data.m_strNote));
-    m_pOperator->setText(QString::fromStdString(data.m_strOperator));
+void CUserVarDialog::ShowNamesAndValues() {
     for (int i = 0; i < 3; ++i)
-        m_apLabel[size_t(i)]->setText(QString::fromStdString(data.m_astrLabel[size_t(i)]));
+        ShowAnsiText(m_apLabel[size_t(i)], m_data.m_astrLabel[size_t(i)]);
     for (int i = 0; i < 30; ++i) {
         if (m_apName[size_t(i)])
-            m_apName[size_t(i)]->setText(QString::fromStdString(data.m_astrName[size_t(i)]));
+            ShowAnsiText(m_apName[size_t(i)], m_data.m_astrName[size_t(i)]);
         if (m_apValue[size_t(i)])
-            m_apValue[size_t(i)]->setValue(double(data.m_afValue[size_t(i)]));
+            m_apValue[size_t(i)]->SetFloat(m_data.m_afValue[size_t(i)]);
     }
 }
 
-CUserVarData CUserVarDialog::Data() const {
+bool CUserVarDialog::TakeNames(CUserVarData& d) {
+    for (int i = 0; i < 3; ++i)
+        if (!TakeAnsiText(m_apLabel[size_t(i)], d.m_astrLabel[size_t(i)], m_ui))
+            return false;
+    for (int i = 0; i < 30; ++i)
+        if (m_apName[size_t(i)] &&
+            !TakeAnsiText(m_apName[size_t(i)], d.m_astrName[size_t(i)], m_ui))
+            return false;
+    return true;
+}
+
+void CUserVarDialog::accept() {
     // Names and values without a control travel through unchanged.
     CUserVarData d = m_data;
-    d.m_strNote = m_pNote->toPlainText().left(999).toStdString();
-    d.m_strOperator = m_pOperator->text().toStdString();
-    for (int i = 0; i < 3; ++i)
-        d.m_astrLabel[size_t(i)] = m_apLabel[size_t(i)]->text().toStdString();
-    for (int i = 0; i < 30; ++i) {
-        if (m_apName[size_t(i)])
-            d.m_astrName[size_t(i)] = m_apName[size_t(i)]->text().toStdString();
-        if (m_apValue[size_t(i)])
-            d.m_afValue[size_t(i)] = float(m_apValue[size_t(i)]->value());
-    }
-    return d;
+    if (!TakeAnsiText(m_pOperator, d.m_strOperator, m_ui) ||
+        !TakeAnsiText(m_pNote, d.m_strNote, m_ui) || !TakeNames(d))
+        return;
+    for (int i = 0; i < 30; ++i)
+        if (m_apValue[size_t(i)] && !m_apValue[size_t(i)]->Take(d.m_afValue[size_t(i)], m_ui))
+            return;
+    m_data = d;
+    QDialog::accept();
 }
 
 // ---------------------------------------------------------------------------------------------
 
-CCylinderSheetDialog::CCylinderSheetDialog(const CCylinderSheetData& data, QWidget* pParent)
-    : QDialog(pParent), m_data(data) {
-    setWindowTitle(QStringLiteral("Additional Cylinder Data"));
-    auto* layout = new QVBoxLayout(this);
-    m_pTabs = new QTabWidget(this);
-    for (int p = 0; p < PAGE_COUNT; ++p) {
-        const CCylinderPageInfo& info = GetCylinderPageInfo(p);
-        const CCylinderPage& page = data.m_aPage[size_t(p)];
-        auto* w = new QWidget(m_pTabs);
-        auto* pl = new QVBoxLayout(w);
-        pl->addWidget(
-            new QLabel(QString::fromLatin1(data.m_bVEngine ? info.pszPromptV : info.pszPrompt), w));
-        auto* grid = new QGridLayout;
-        for (int e = 0; e < CCylinderPage::kEntries; ++e) {
-            QDoubleSpinBox* edit = NumberEdit(w, info.fMin, info.fMax, info.bInteger ? 0 : 1);
-            edit->setValue(page.m_aValue[size_t(e)]);
-            edit->setEnabled(page.IsEntryEnabled(e));
-            m_apEntry[size_t(p)][size_t(e)] = edit;
-            QString label;
-            int row = 0, col = 0;
-            if (data.m_bVEngine) {
-                const int bank = e / CCylinderPage::kBankEntries;
-                const int a = e % CCylinderPage::kBankEntries;
-                label = QStringLiteral("%1%2").arg(QLatin1Char(char('A' + bank))).arg(a + 1);
-                row = a;
-                col = bank;
-            } else {
-                label = e < 9 ? QStringLiteral("Cyl. %1").arg(e + 1)
-                              : QStringLiteral("Cyl.%1").arg(e + 1);
-                row = e % 10;
-                col = e / 10;
-            }
-            grid->addWidget(new QLabel(label, w), row, col * 2);
-            grid->addWidget(edit, row, col * 2 + 1);
+CCylinderDataPage::CCylinderDataPage(int nPage, bool bVEngine, const CCylinderPage& page,
+                                     CUserInterface& ui, QWidget* pParent)
+    : CPropertyPage(pParent), m_data(page), m_ui(ui) {
+    const CCylinderPageInfo& info = GetCylinderPageInfo(nPage);
+    auto* pl = new QVBoxLayout(this);
+    pl->addWidget(
+        new QLabel(QString::fromLatin1(bVEngine ? info.pszPromptV : info.pszPrompt), this));
+    auto* grid = new QGridLayout;
+    for (int e = 0; e < CCylinderPage::kEntries; ++e) {
+        CNumberEdit* edit = NumberEdit(this, info.bInteger, info.fMin, info.fMax);
+        edit->SetValue(page.m_aValue[size_t(e)]);
+        edit->setEnabled(page.IsEntryEnabled(e));
+        m_apEntry[size_t(e)] = edit;
+        QString label;
+        int row = 0, col = 0;
+        if (bVEngine) {
+            const int bank = e / CCylinderPage::kBankEntries;
+            const int a = e % CCylinderPage::kBankEntries;
+            label = QStringLiteral("%1%2").arg(QLatin1Char(char('A' + bank))).arg(a + 1);
+            row = a;
+            col = bank;
+        } else {
+            label =
+                e < 9 ? QStringLiteral("Cyl. %1").arg(e + 1) : QStringLiteral("Cyl.%1").arg(e + 1);
+            row = e % 10;
+            col = e / 10;
         }
-        pl->addLayout(grid);
-        pl->addStretch(1);
-        m_pTabs->addTab(w, TabIcon(page.TabImage()), QString::fromLatin1(info.pszTitle));
+        grid->addWidget(new QLabel(label, this), row, col * 2);
+        grid->addWidget(edit, row, col * 2 + 1);
     }
-    layout->addWidget(m_pTabs);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    pl->addLayout(grid);
+    pl->addStretch(1);
 }
 
-QDoubleSpinBox* CCylinderSheetDialog::Entry(int nPage, int nEntry) const {
-    return m_apEntry[size_t(nPage)][size_t(nEntry)];
+bool CCylinderDataPage::OnKillActive() {
+    CCylinderPage d = m_data;
+    for (int e = 0; e < CCylinderPage::kEntries; ++e)
+        if (m_apEntry[size_t(e)]->isEnabled() &&
+            !m_apEntry[size_t(e)]->Take(d.m_aValue[size_t(e)], m_ui))
+            return false;
+    m_data = d;
+    return true;
+}
+
+CCylinderSheetDialog::CCylinderSheetDialog(const CCylinderSheetData& data, CUserInterface& ui,
+                                           QWidget* pParent)
+    : CPropertySheet(QStringLiteral("Additional Cylinder Data"), pParent), m_data(data) {
+    for (int p = 0; p < PAGE_COUNT; ++p) {
+        const CCylinderPage& page = data.m_aPage[size_t(p)];
+        m_apPage[size_t(p)] = new CCylinderDataPage(p, data.m_bVEngine, page, ui, Tabs());
+        AddPage(m_apPage[size_t(p)], QString::fromLatin1(GetCylinderPageInfo(p).pszTitle),
+                TabIcon(page.TabImage()));
+    }
+}
+
+CNumberEdit* CCylinderSheetDialog::Entry(int nPage, int nEntry) const {
+    return m_apPage[size_t(nPage)]->Entry(nEntry);
 }
 
 CCylinderSheetData CCylinderSheetDialog::Data() const {
     CCylinderSheetData d = m_data;
     for (int p = 0; p < PAGE_COUNT; ++p)
-        for (int e = 0; e < CCylinderPage::kEntries; ++e)
-            d.m_aPage[size_t(p)].m_aValue[size_t(e)] = m_apEntry[size_t(p)][size_t(e)]->value();
+        d.m_aPage[size_t(p)] = m_apPage[size_t(p)]->Data();
     return d;
 }
 

@@ -1,11 +1,11 @@
 #include "ViewerDeviceHost.h"
 
-
 #include "CommandIds.h"
 #include "DSDataMngr.h"
 #include "DeviceCommands.h"
 #include "Document.h"
 #include "EngineCommands.h"
+#include "EngineParameters.h"
 #include "ListChoiceDialog.h"
 #include "MainFrame.h"
 #include "MdiChildFrame.h"
@@ -55,7 +55,8 @@ std::optional<int> CViewerDeviceHost::ChooseRecord(const std::string& strTitle,
     // Uploading may go to an empty slot; reading needs a record.
     const bool bUpload = strTitle.rfind("Upload", 0) == 0;
     CListChoiceDialog dlg(QString::fromStdString(strTitle), DeviceLists::RecordColumns(bMarine),
-                          Rows(rows), bUpload, m_app.MainFrame());
+                          Rows(rows), bUpload, CListChoiceDialog::RecordStyle(), UI(),
+                          m_app.MainFrame());
     if (dlg.exec() != QDialog::Accepted || dlg.Choice() < 0)
         return std::nullopt;
     return dlg.Choice() + 1;
@@ -66,7 +67,7 @@ std::optional<int> CViewerDeviceHost::ChooseEngine(int nMode, const std::vector<
     const bool bMarine = m_app.Settings().m_nInstallation != 0;
     CListChoiceDialog dlg(QString::fromLatin1(titles[std::clamp(nMode, 0, 2)]),
                           DeviceLists::EngineColumns(bMarine), Rows(rows), nMode == 0,
-                          m_app.MainFrame());
+                          CListChoiceDialog::EngineStyle(), UI(), m_app.MainFrame());
     if (dlg.exec() != QDialog::Accepted || dlg.Choice() < 0)
         return std::nullopt;
     return dlg.Choice() + 1;
@@ -77,8 +78,14 @@ void CViewerDeviceHost::ShowDeviceData(const std::vector<std::string>& lines) {
     dlg.exec();
 }
 
-bool CViewerDeviceHost::EditEngineParameters(CVavDoc&) {
-    return false;
+bool CViewerDeviceHost::EditEngineParameters(CVavDoc& doc) {
+    if (!EditEngineAndTdcData(doc, UI()))
+        return false;
+    for (CDocument* d : m_app.Documents())
+        if (&d->Doc() == &doc) {
+            d->UpdateAllViews(nullptr);
+        }
+    return true;
 }
 
 void CViewerDeviceHost::ShowBusy(bool bShow) {
@@ -112,5 +119,9 @@ void RegisterDeviceCommands(CVavApp& app) {
             keep([eng](const CCommandContext& ctx) { eng->OnSaveEngineFile(ctx.pDoc->Doc()); }));
     reg.Add(ID_SAVE_ENGINE, EOwner::Document,
             keep([eng](const CCommandContext& ctx) { eng->OnSaveEngineDevice(ctx.pDoc->Doc()); }));
+    reg.Add(ID_NEW_ENGINE, EOwner::App, keep([eng](auto&) { eng->OnNewEngine(); }));
+    reg.Add(ID_EDIT_ENGINE, EOwner::App, keep([eng](auto&) { eng->OnEditEngineDevice(); }));
+    reg.Add(ID_EDIT_ENGINE_DOC, EOwner::Document, keep([host](const CCommandContext& ctx) {
+                host->EditEngineParameters(ctx.pDoc->Doc());
+            }));
 }
-

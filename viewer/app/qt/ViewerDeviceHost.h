@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "DeviceHost.h"
 
 class CVavApp;
@@ -19,7 +18,7 @@ public:
                                     const std::vector<CListRow>& rows) override;
     std::optional<int> ChooseEngine(int nMode, const std::vector<CListRow>& rows) override;
     void ShowDeviceData(const std::vector<std::string>& lines) override;
-    // There is no engine parameters sheet in this build: the edit is refused.
+    // The engine parameters sheet; on OK the document's views are updated.
     bool EditEngineParameters(CVavDoc& doc) override;
     void ShowBusy(bool bShow) override;
 
@@ -29,4 +28,3 @@ private:
 
 // Adds the instrument and engine library commands to the application.
 void RegisterDeviceCommands(CVavApp& app);
-
