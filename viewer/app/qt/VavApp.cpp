@@ -121,7 +121,7 @@ bool CVavApp::InitInstance(const QStringList& args) {
     m_pMainFrame = new CMainFrame(this);
     if (!m_pMainFrame)
         return false;
-    if (auto* qui = dynamic_cast<CQtUserInterface*>(m_pOwnUI.get()))
+    if (auto* qui = dynamic_cast<CQtUserInterface*>(m_pUI))
         qui->SetMainFrame(m_pMainFrame);
     step("main frame");
     step("shared menu");
