@@ -2,6 +2,7 @@
 
 #include "Cylinder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -27,6 +28,24 @@ inline int F(const CCylinder& c, int i) {
 inline int Fs(const CCylinder& c, int i) {
     return int16_t(c.GetFuel(i));
 }
+
+// Index of the first sample of p[from, to) that is above every sample before it, counting
+// from 0: the first index of the largest sample, or -1 when no sample is above 0. The maximum
+// is taken first, branch-free, which is much faster than a running maximum.
+inline int FirstMaxIndex(const uint16_t* p, int from, int to) {
+    int nMax = 0;
+    for (int i = from; i < to; ++i)
+        nMax = std::max<int>(nMax, p[i]);
+    if (nMax == 0)
+        return -1;
+    return int(std::find(p + from, p + to, nMax) - p);
+}
+
+// The correlation coefficient r of each window of the ignition test (the windows starting at
+// samples 1650 >> s, 1651 >> s, ...), in order, up to and including the first below 0.5.
+// Returns how many it wrote to pR, at most kIgnitionWindowsMax.
+inline constexpr int kIgnitionWindowsMax = 200;
+int IgnitionCorrelations(const CCylinder& c, int nStrokes, double* pR);
 
 // Truncation toward zero into 32 bits. A value the processor cannot convert (not finite or out
 // of range) gives INT32_MIN, as the hardware conversion does, instead of undefined behaviour.

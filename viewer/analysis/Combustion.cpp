@@ -1,11 +1,14 @@
 // Combustion parameters from the cylinder-pressure trace.
 #include "AnalysisUtil.h"
 #include "Cylinder.h"
+#include "IndicatedWeights.h"
 #include "PackedPoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+using analysis::FirstMaxIndex;
 using analysis::NormStrokes;
 using analysis::P;
 using analysis::S;
@@ -13,8 +16,43 @@ using analysis::TruncToInt;
 
 namespace {
 
-constexpr double kRadPerTenth = 0.0017453294444444442; // 3.141593 / 1800
 constexpr double kPindFactor = 0.00008726649231985054;
+
+// What the ignition correlation test knows before it sees a trace: its windows and, for each,
+// the sums over x_j = j − j²/D, which depend only on the stroke count.
+struct CIgnitionWindows {
+    static constexpr int kWidth = 40;                                 // samples per window
+    static constexpr int kLanes = 8;                                  // windows tested side by side
+    static constexpr int kMaxWindows = analysis::kIgnitionWindowsMax; // 4 strokes have 100
+
+    int nStart = 0, nEnd = 0;                  // windows i = nStart ... nEnd − 1
+    double x[kMaxWindows + kLanes + kWidth]{}; // x of sample nStart + k
+    double sx[kMaxWindows]{}, sxx[kMaxWindows]{};
+
+    static const CIgnitionWindows& For(int s) {
+        static const CIgnitionWindows tables[2] = {CIgnitionWindows(0), CIgnitionWindows(1)};
+        return tables[s];
+    }
+
+private:
+    explicit CIgnitionWindows(int s) : nStart(1650 >> s), nEnd(1850 >> s) {
+        const int D = 3600 >> s;
+        for (int k = 0; k < nEnd - nStart + kLanes + kWidth; ++k) {
+            const int j = nStart + k;
+            x[k] = j - double(j) * j / D;
+        }
+        for (int i = nStart; i < nEnd; ++i) {
+            double dSx = 0, dSxx = 0;
+            for (int j = i; j < i + kWidth; ++j) {
+                const double xj = j - double(j) * j / D;
+                dSx += xj;
+                dSxx += xj * xj;
+            }
+            sx[i - nStart] = dSx;
+            sxx[i - nStart] = dSxx;
+        }
+    }
+};
 
 } // namespace
 
@@ -26,16 +64,13 @@ float CCylinder::IndicatedPressure(int nRodLength, int nStroke, int nStrokes) co
     if (2 * nRodLength <= nStroke)
         return 0.0f;
     nStrokes = NormStrokes(nStrokes);
-    const double lambda = nRodLength / (nStroke * 0.5);
-    const double g = lambda * lambda;
+    // Shared weights, summed in sample order: a cached table gives the same bits as weights
+    // computed on the spot.
+    const double* w = CIndicatedWeights::For(nRodLength, nStroke, nStrokes).Data();
+    const uint16_t* pS = PressureData();
     double sum = 0.0;
-    for (int k = 0; k < 3600; ++k) {
-        const int nTenths = nStrokes == 4 ? 2 * k - 1800 : k - 1800;
-        const double theta = nTenths * kRadPerTenth;
-        const double s = std::sin(theta);
-        const double w = s + std::sin(2.0 * theta) / (2.0 * std::sqrt(g - s * s));
-        sum += w * S(*this, k);
-    }
+    for (int k = 0; k < CIndicatedWeights::kCount; ++k)
+        sum += w[k] * pS[k];
     return float(nStrokes == 4 ? 2.0 * sum * kPindFactor : sum * kPindFactor);
 }
 
@@ -46,31 +81,66 @@ float CCylinder::IndicatedPower(int nStroke, int nBore, int nStrokes) const {
     return float(p);
 }
 
+int analysis::IgnitionCorrelations(const CCylinder& c, int nStrokes, double* pR) {
+    const CIgnitionWindows& win = CIgnitionWindows::For(NormStrokes(nStrokes) / 4);
+    const int nStart = win.nStart, nEnd = win.nEnd;
+
+    // The signed samples the windows cover, read once.
+    constexpr int kY =
+        CIgnitionWindows::kMaxWindows + CIgnitionWindows::kLanes + CIgnitionWindows::kWidth;
+    int y[kY];
+    double yd[kY];
+    const int nY = nEnd - nStart + CIgnitionWindows::kLanes + CIgnitionWindows::kWidth;
+    for (int j = 0; j < nY; ++j) {
+        y[j] = P(c, nStart + j);
+        yd[j] = y[j];
+    }
+
+    // Σy and Σy² are sums of at most 40 integers below 2^31: exact in any order, so they slide.
+    // Σx and Σx² do not depend on the trace (precomputed per window). Σxy is summed over each
+    // window in sample order; kLanes windows at a time keep independent sums in flight.
+    int64_t nSy = 0, nSyy = 0;
+    for (int j = 0; j < CIgnitionWindows::kWidth; ++j) {
+        nSy += y[j];
+        nSyy += int64_t(y[j]) * y[j];
+    }
+    for (int i0 = nStart; i0 < nEnd; i0 += CIgnitionWindows::kLanes) {
+        double sxy[CIgnitionWindows::kLanes] = {};
+        const double* x = win.x + (i0 - nStart);
+        const double* yy = yd + (i0 - nStart);
+        for (int t = 0; t < CIgnitionWindows::kWidth; ++t)
+            for (int l = 0; l < CIgnitionWindows::kLanes; ++l)
+                sxy[l] += x[t + l] * yy[t + l];
+        for (int l = 0; l < CIgnitionWindows::kLanes && i0 + l < nEnd; ++l) {
+            const int w = i0 + l - nStart;
+            if (w > 0) { // slide the integer sums from window w - 1 to window w
+                const int yOut = y[w - 1], yIn = y[w - 1 + CIgnitionWindows::kWidth];
+                nSy += yIn - yOut;
+                nSyy += int64_t(yIn) * yIn - int64_t(yOut) * yOut;
+            }
+            const double sx = win.sx[w], sxx = win.sxx[w];
+            const double sy = double(nSy), syy = double(nSyy);
+            const double A = syy - sy * sy * 0.025;
+            const double B = sxx - sx * sx * 0.025;
+            pR[w] = (A * B <= 0) ? 0.0 : (sxy[l] - sx * sy * 0.025) / std::sqrt(A * B);
+            if (pR[w] < 0.5)
+                return w + 1;
+        }
+    }
+    return nEnd - nStart;
+}
+
 uint32_t CCylinder::IgnitionPoint(int nStrokes, int nR2Percent) const {
     nStrokes = NormStrokes(nStrokes);
     const int s = nStrokes / 4;
-    const int nTdc = 1800 >> s, D = 3600 >> s, nStart = 1650 >> s, nEnd = 1850 >> s;
+    const int nTdc = 1800 >> s, nStart = 1650 >> s, nEnd = 1850 >> s;
     const double fThreshold = double(float(nR2Percent) * 0.01f);
+    double r[analysis::kIgnitionWindowsMax];
+    const int n = analysis::IgnitionCorrelations(*this, nStrokes, r);
     int nFound = nTdc;
-    for (int i = nStart; i < nEnd; ++i) {
-        double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
-        for (int j = i; j < i + 40; ++j) {
-            const double x = j - double(j) * j / D;
-            const double y = P(*this, j);
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            syy += y * y;
-            sxy += x * y;
-        }
-        const double A = syy - sy * sy * 0.025;
-        const double B = sxx - sx * sx * 0.025;
-        const double r = (A * B <= 0) ? 0.0 : (sxy - sx * sy * 0.025) / std::sqrt(A * B);
-        if (r > fThreshold)
-            nFound = i;
-        if (r < 0.5)
-            break;
-    }
+    for (int w = 0; w < n; ++w)
+        if (r[w] > fThreshold)
+            nFound = nStart + w;
     int nIndex;
     if (nFound == nEnd - 1) {
         // Still compression-shaped at the last window: take the first clear asymmetry about TDC.
@@ -177,12 +247,9 @@ uint32_t CCylinder::MaxPressurePoint(int nStrokes) const {
     const int nLast = 7000 / nStrokes;
     int d = 1800;
     if (nLast > 100) {
-        int nMax = 0;
-        for (int i = 100; i < nLast; ++i)
-            if (S(*this, i) > nMax) {
-                nMax = S(*this, i);
-                d = i;
-            }
+        const int nAt = FirstMaxIndex(PressureData(), 100, nLast);
+        if (nAt >= 0)
+            d = nAt;
     }
     if (std::abs((d * nStrokes) / 2 - 1800) < 20) {
         // The maximum sits at TDC: probably the compression peak of a late combustion. Look for
@@ -219,15 +286,7 @@ uint32_t CCylinder::MaxPressurePoint(int nStrokes) const {
         return MakePoint(nValue, (v * nStrokes) / 2 - 1800);
     }
     // The vertex is no good: take the highest sample of the window shifted 25 samples later.
-    int nIndex = -1, nMax = 0;
-    for (int i = lo + 25; i <= hi + 24; ++i) {
-        if (i < 0 || i >= kSamples)
-            continue;
-        if (S(*this, i) > nMax) {
-            nMax = S(*this, i);
-            nIndex = i;
-        }
-    }
+    int nIndex = FirstMaxIndex(PressureData(), std::max(lo + 25, 0), std::min(hi + 25, kSamples));
     if (nIndex < 0)
         nIndex = v;
     // A vertex outside the trace has no sample and no meaningful angle: "not found", 0 at 0.
