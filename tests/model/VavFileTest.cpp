@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -465,4 +466,85 @@ TEST(VavFile, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile) {
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.Path()))
         ++files;
     EXPECT_EQ(files, 1);
+}
+
+// A document read file after file keeps its records: emptied and re-read, it holds what a new
+// document reading the same file holds, and it made no new records.
+TEST(VavFile, RereadingADocumentGivesWhatANewDocumentReads) {
+    CVavDoc big, small;
+    FillRich(big, 20, true, true);
+    FillRich(small, 6, true, false);
+    small.m_bVEngine = 0;
+    small.m_strShipName = "MS Beta";
+    small.GetCylinder(2)->m_nPign = 77;
+    const std::vector<uint8_t> bigBytes = big.EncodeVav(), smallBytes = small.EncodeVav();
+
+    CVavDoc doc;
+    ASSERT_TRUE(doc.ReadVav(bigBytes, VAV_VERSION_3));
+    const CCylinder* first = doc.GetCylinder(0);
+    doc.GetCylinder(0)->m_nSmoothCount = 5; // state a new record must not inherit
+    for (const std::vector<uint8_t>* bytes : {&smallBytes, &bigBytes, &smallBytes}) {
+        doc.DeleteContents();
+        ASSERT_TRUE(doc.ReadVav(*bytes, VAV_VERSION_3));
+        CVavDoc fresh;
+        ASSERT_TRUE(fresh.ReadVav(*bytes, VAV_VERSION_3));
+        ExpectSameDoc(fresh, doc);
+        EXPECT_EQ(doc.EncodeVav(), *bytes);
+        for (int i = 0; i < doc.CylinderRecords(); ++i)
+            EXPECT_TRUE(std::equal(doc.GetCylinder(i)->FuelData(),
+                                   doc.GetCylinder(i)->FuelData() + CCylinder::kSamples,
+                                   fresh.GetCylinder(i)->FuelData()))
+                << i;
+        EXPECT_EQ(doc.GetCylinder(0), first);
+    }
+}
+
+TEST(ReadFileInto, WholeFilesUpToTheLimit) {
+    CTempDir dir;
+    auto make = [&](const char* name, size_t n) {
+        const std::string path = dir.File(name);
+        std::ofstream(path, std::ios::binary) << std::string(n, 'x');
+        return path;
+    };
+    const std::string fifo = dir.File("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        EReadFile result;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {make("small", 10), EReadFile::kOk, 10},
+        {make("empty", 0), EReadFile::kOk, 0},
+        {make("limit", 100), EReadFile::kOk, 100},
+        {make("over", 101), EReadFile::kTooLarge, 0},
+        {dir.File("missing"), EReadFile::kCannotOpen, 0},
+        {dir.Path(), EReadFile::kFolder, 0},
+        {"/dev/zero", EReadFile::kTooLarge, 0}, // endless: stops past the limit
+        {fifo, EReadFile::kOk, 42},
+    };
+    std::vector<uint8_t> buffer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::thread writer;
+        if (c.path == fifo)
+            writer =
+                std::thread([&] { std::ofstream(fifo, std::ios::binary) << std::string(42, 'p'); });
+        size_t n = 99;
+        EXPECT_EQ(ReadFileInto(c.path, buffer, 100, n), c.result);
+        EXPECT_EQ(n, c.bytes);
+        if (c.result == EReadFile::kOk) {
+            EXPECT_EQ(
+                std::count(buffer.begin(), buffer.begin() + long(n), c.path == fifo ? 'p' : 'x'),
+                long(n));
+        }
+        if (writer.joinable())
+            writer.join();
+    }
+    // The storage stays: reading again allocates nothing.
+    const uint8_t* data = buffer.data();
+    size_t n = 0;
+    ASSERT_EQ(ReadFileInto(make("again", 7), buffer, 100, n), EReadFile::kOk);
+    EXPECT_EQ(n, 7u);
+    EXPECT_EQ(buffer.data(), data);
 }

@@ -67,6 +67,56 @@ bool IsMissingFile(const std::string& strPath) {
     return ::stat(strPath.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
+EReadFile ReadFileInto(const std::string& strPath, std::vector<uint8_t>& buffer, size_t nMaxBytes,
+                       size_t& nBytes) {
+    nBytes = 0;
+    const int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return EReadFile::kCannotOpen;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return EReadFile::kReadError;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return EReadFile::kFolder;
+    }
+    const bool bRegular = S_ISREG(st.st_mode);
+    if (bRegular && uint64_t(st.st_size) > nMaxBytes) {
+        ::close(fd);
+        return EReadFile::kTooLarge;
+    }
+    // One byte more than allowed shows a file that grew past the limit, or an endless one.
+    if (buffer.size() < nMaxBytes + 1)
+        buffer.resize(nMaxBytes + 1);
+    size_t nGot = 0;
+    EReadFile result = EReadFile::kOk;
+    while (nGot <= nMaxBytes) {
+        const ssize_t k = ::read(fd, buffer.data() + nGot, nMaxBytes + 1 - nGot);
+        if (k < 0) {
+            if (errno == EINTR)
+                continue;
+            result = EReadFile::kReadError;
+            break;
+        }
+        nGot += size_t(k);
+        // A regular file has given what it holds once its size is in.
+        if (k == 0 || (bRegular && nGot == uint64_t(st.st_size)))
+            break;
+    }
+    if (result == EReadFile::kOk && nGot > nMaxBytes)
+        result = EReadFile::kTooLarge;
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    if (result == EReadFile::kOk)
+        nBytes = nGot;
+    return result;
+}
+
 std::string FolderOfPath(const std::string& strPath) {
     size_t pos = strPath.find_last_of('/');
     return pos == std::string::npos ? std::string() : strPath.substr(0, pos);

@@ -28,5 +28,16 @@ bool IsMissingFile(const std::string& strPath);
 // The whole file, or nullopt when it cannot be opened or read.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& strPath);
 
+// Why ReadFileInto could not give a file's bytes.
+enum class EReadFile { kOk, kCannotOpen, kFolder, kTooLarge, kReadError };
+
+// Reads a whole file of at most nMaxBytes into buffer's storage and sets nBytes to its size.
+// The buffer grows once to nMaxBytes + 1 and is never shrunk, so reading file after file into
+// it allocates nothing; a regular file takes one read call. Other files (a pipe, a device) are
+// read until they end or pass the limit. errno tells the system's reason for kCannotOpen and
+// kReadError.
+EReadFile ReadFileInto(const std::string& strPath, std::vector<uint8_t>& buffer, size_t nMaxBytes,
+                       size_t& nBytes);
+
 // Folder part of a path (up to, not including, the last separator); empty when there is none.
 std::string FolderOfPath(const std::string& strPath);

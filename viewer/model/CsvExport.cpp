@@ -60,13 +60,12 @@ public:
         m_out += kEol;
         m_out += "Date :" + FormatLocalTime("%B %d %Y,", tNow) + kEol;
         m_out += "Cyl No.:,";
-        const int half = m_n / 2;
         for (int i = 0; i < m_n; ++i) {
-            // A V engine needs two cylinders to have banks at all.
-            if (m_doc.m_bVEngine && half > 0)
-                m_out += StrPrintf("  %c%2d ", 'A' + i / half, i % half + 1) + ",";
+            const CVavDoc::CCylinderName name = m_doc.CylinderName(i);
+            if (name.cBank)
+                m_out += StrPrintf("  %c%2d ", name.cBank, name.nNumber) + ",";
             else
-                m_out += StrPrintf("   %2d, ", i + 1);
+                m_out += StrPrintf("   %2d, ", name.nNumber);
         }
         m_out += "Average,";
         m_out += kEol;

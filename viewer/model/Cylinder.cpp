@@ -69,6 +69,11 @@ CCylinder& CCylinder::operator=(const CCylinder& o) {
     return *this;
 }
 
+void CCylinder::Reset() {
+    static const CCylinder kNew;
+    *this = kNew;
+}
+
 void CCylinder::ClearPressureTrace() {
     std::fill_n(m_pPressure.get(), kSamples, uint16_t(0));
 }

@@ -55,6 +55,8 @@ public:
     // Empties the record for a new measurement; keeps colour, selection, measuring time,
     // TDC correction, the calibration floats and the sensor sensitivities.
     void Clear();
+    // Every field and both traces back to those of a new record, keeping the trace storage.
+    void Reset();
 
     // Trace access. Out-of-range reads of the pressure trace give sample 0 (the analysis
     // relies on the right neighbour of sample 3600 being sample 0); of the fuel trace 0.

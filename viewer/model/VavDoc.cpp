@@ -28,7 +28,7 @@ void CVavDoc::FillNewDefaults() {
     m_nVAngle = 0;
     m_bFlag0 = 1;
     m_byFiringOrder.fill(0);
-    m_arrCylinders.clear();
+    RemoveAllCylinders();
     for (int i = 0; i < 8; ++i)
         AddCylinder();
     for (auto& s : m_aUserVarName)
@@ -43,10 +43,25 @@ void CVavDoc::FillNewDefaults() {
 CCylinder* CVavDoc::AddCylinder() {
     if (m_arrCylinders.size() >= size_t(kMaxCylinders))
         return nullptr;
-    auto cyl = std::make_unique<CCylinder>();
+    std::unique_ptr<CCylinder> cyl;
+    if (m_arrSpareCylinders.empty()) {
+        cyl = std::make_unique<CCylinder>();
+    } else {
+        cyl = std::move(m_arrSpareCylinders.back());
+        m_arrSpareCylinders.pop_back();
+        cyl->Reset();
+    }
     cyl->m_crColor = Env().CylinderColor(int(m_arrCylinders.size()));
     m_arrCylinders.push_back(std::move(cyl));
     return m_arrCylinders.back().get();
+}
+
+void CVavDoc::RemoveAllCylinders() {
+    // Backwards, so that the records come back in their old order.
+    while (!m_arrCylinders.empty()) {
+        m_arrSpareCylinders.push_back(std::move(m_arrCylinders.back()));
+        m_arrCylinders.pop_back();
+    }
 }
 
 CCylinder* CVavDoc::AddRefCylinder() {
@@ -115,6 +130,14 @@ uint16_t CVavDoc::MeanRpm() const {
     for (size_t i = 0; i < n; ++i)
         sum += m_arrCylinders[i]->m_nRpm;
     return uint16_t(sum / n);
+}
+
+CVavDoc::CCylinderName CVavDoc::CylinderName(int i) const {
+    const int half = std::min<int>(m_nCylinders, CylinderRecords()) / 2;
+    // A V engine needs two cylinders to have banks at all.
+    if (m_bVEngine && half > 0)
+        return {char('A' + i / half), i % half + 1};
+    return {0, i + 1};
 }
 
 void CVavDoc::ResetScale() {

@@ -62,7 +62,9 @@ public:
     const CCylinder* GetRefCylinder(int i) const;
     int CylinderRecords() const { return int(m_arrCylinders.size()); }
     int RefCylinderRecords() const { return int(m_arrRefCylinders.size()); }
-    void RemoveAllCylinders() { m_arrCylinders.clear(); }
+    // The records are kept aside and come back, as new records, from AddCylinder: a document
+    // that reads file after file allocates no records after the first.
+    void RemoveAllCylinders();
     void RemoveAllRefCylinders() { m_arrRefCylinders.clear(); }
     CCylinder* AddRefCylinder();
 
@@ -74,11 +76,20 @@ public:
     void ApplyCylinderColors();
     // Mean of the cylinders' m_nRpm over the first n records (integer).
     uint16_t MeanRpm() const;
+    // How the lists name cylinder i (0-based) of the cylinders in use: for a V engine its bank
+    // letter 'A' or 'B' and its number within the bank, otherwise bank 0 and i + 1.
+    struct CCylinderName {
+        char cBank;
+        int nNumber;
+    };
+    CCylinderName CylinderName(int i) const;
 
     // ---- Diagram scales (not stored in the file) ----
     void ResetScale();
 
     // ---- Measurement file ----
+    // The largest file a measurement can make: version 3 with 20 cylinders and both traces.
+    static constexpr size_t kMaxFileBytes = 150713;
     // Version from the first 8 bytes, VAV_VERSION_UNKNOWN for anything else.
     static int VersionFromMagic(std::span<const uint8_t> bytes);
     // Reads a measurement of the given version into this document (which should be empty).
@@ -195,6 +206,7 @@ private:
     int SaveWithDialog(std::string* pWritten);
 
     CDocEnvironment* m_pEnv;
+    std::vector<std::unique_ptr<CCylinder>> m_arrSpareCylinders;
     bool m_bModified = false;
     std::string m_strPathName;
     std::string m_strTitle;

@@ -83,7 +83,7 @@ void CVavDoc::DeleteContents() {
     m_fFuelCoeff = 0;
     m_bTdcShifted = 0;
     m_bReference = 0;
-    m_arrCylinders.clear();
+    RemoveAllCylinders();
     m_arrRefCylinders.clear();
     m_RefHeader = CReferenceHeader{};
     ResetScale();

@@ -17,6 +17,9 @@ constexpr size_t kHeaderBlockV1 = 1820;
 constexpr size_t kCylRecordV23 = 234;
 constexpr size_t kCylRecordV1 = 52;
 
+static_assert(CVavDoc::kMaxFileBytes == kHeaderBlockV23 + CVavDoc::kMaxCylinders * kCylRecordV23 +
+                                            2 * CVavDoc::kMaxCylinders * size_t(kTraceBytes));
+
 int16_t ClampOr(int16_t v, int lo, int hi, int16_t fallback) {
     return (v < lo || v > hi) ? fallback : v;
 }
@@ -139,7 +142,7 @@ bool CVavDoc::ReadVav(std::span<const uint8_t> bytes, int nVersion) {
         // so nothing downstream meets a count without records.
         n = std::min<uint16_t>(m_nCylinders, kMaxCylinders);
     }
-    m_arrCylinders.clear();
+    RemoveAllCylinders();
     for (int i = 0; i < n; ++i)
         AddCylinder();
     for (int i = 0; i < n; ++i)
@@ -221,15 +224,15 @@ bool CVavDoc::ReadVav(std::span<const uint8_t> bytes, int nVersion) {
     for (int i = 0; i < n; ++i)
         ReadCylinderRecord(r, *m_arrCylinders[size_t(i)], nVersion);
 
-    std::vector<uint16_t> samples(CCylinder::kSamples);
+    uint16_t samples[CCylinder::kSamples];
     if (bPressureTraces) {
         for (int i = 0; i < n; ++i) {
             const uint8_t* p = r.Take(kTraceBytes);
             if (!p)
                 break;
-            DecodeTrace(p, samples.data());
+            DecodeTrace(p, samples);
             for (int k = 0; k < CCylinder::kSamples; ++k)
-                m_arrCylinders[size_t(i)]->SetPressure(k, samples[size_t(k)]);
+                m_arrCylinders[size_t(i)]->SetPressure(k, samples[k]);
         }
     }
     if (bFuelTraces) {
@@ -239,9 +242,9 @@ bool CVavDoc::ReadVav(std::span<const uint8_t> bytes, int nVersion) {
                 const uint8_t* p = r.Take(kTraceBytes);
                 if (!p)
                     break;
-                DecodeTrace(p, samples.data());
+                DecodeTrace(p, samples);
                 for (int k = 0; k < CCylinder::kSamples; ++k)
-                    c.SetFuel(k, samples[size_t(k)]);
+                    c.SetFuel(k, samples[k]);
             } else {
                 const uint8_t* p = r.Take(kShortFuelTraceBytes);
                 if (!p)
