@@ -42,8 +42,11 @@ int main(int argc, char** argv) {
     SetupAllCommands(app, opts);
     try {
         app.parse(argc, argv);
+    } catch (const CLI::RuntimeError& e) {
+        return e.get_exit_code(); // a command's own exit status, already explained
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // Help is not an error; wrong arguments exit with 2, as usage errors do.
+        return app.exit(e) == 0 ? 0 : 2;
     } catch (const CVavtoolError& e) {
         std::fprintf(stderr, "vavtool: %s\n", e.what());
         return 1;

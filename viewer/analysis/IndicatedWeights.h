@@ -12,11 +12,12 @@ public:
     static constexpr int kCount = 3600;
 
     // The table of a geometry (stroke count 2 or 4, rod longer than the crank radius),
-    // computed on first use. Each thread keeps the last few geometries it used, so parallel
-    // analyses never wait for each other; the reference stays valid until the same thread
-    // asks for more than kKept other geometries.
+    // computed on first use. Each thread keeps the geometries it used last (a fleet's engines,
+    // up to kKept), so parallel analyses never wait for each other; the reference stays valid
+    // until the same thread asks for more than kKept other geometries. A table is 28 KB and is
+    // only made when a geometry is met.
     static const CIndicatedWeights& For(int nRodLength, int nStroke, int nStrokes);
-    static constexpr int kKept = 4;
+    static constexpr int kKept = 32;
 
     double operator[](int k) const { return m_w[std::size_t(k)]; }
     const double* Data() const { return m_w.data(); }

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -122,32 +123,74 @@ std::string FolderOfPath(const std::string& strPath) {
     return pos == std::string::npos ? std::string() : strPath.substr(0, pos);
 }
 
-bool WriteFileAtomically(const std::string& strPath, std::span<const uint8_t> bytes) {
+CAtomicFileWriter::CAtomicFileWriter(std::string strPath) : m_strPath(std::move(strPath)) {}
+
+CAtomicFileWriter::~CAtomicFileWriter() {
+    Discard();
+}
+
+void CAtomicFileWriter::Discard() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_strTemp.empty())
+        ::unlink(m_strTemp.c_str());
+    m_fd = -1;
+    m_strTemp.clear();
+}
+
+bool CAtomicFileWriter::Open() {
+    Discard();
+    m_bFailed = false;
     // Renaming over a link would replace the link; the new contents belong to its target.
-    const std::string target = WriteTargetOf(strPath);
-    if (IsWriteProtected(target)) {
+    m_strTarget = WriteTargetOf(m_strPath);
+    if (IsWriteProtected(m_strTarget)) {
         errno = EACCES;
         return false;
     }
-    std::string tmpl = FolderWithSlash(target) + ".vq-save-XXXXXX";
+    std::string tmpl = FolderWithSlash(m_strTarget) + ".vq-save-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0)
+    m_fd = ::mkstemp(name.data());
+    if (m_fd < 0)
         return false;
+    m_strTemp = name.data();
     // Keep the old file's permissions, or those an ordinary new file would get.
     struct stat st {};
-    mode_t mode =
-        (::stat(target.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-    bool ok = ::fchmod(fd, mode) == 0;
-    ok = ok && WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    if (::close(fd) != 0)
+    mode_t mode = (::stat(m_strTarget.c_str(), &st) == 0) ? (st.st_mode & 07777)
+                                                           : (0666 & ~CurrentUmask());
+    if (::fchmod(m_fd, mode) != 0) {
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool CAtomicFileWriter::Write(std::span<const uint8_t> bytes) {
+    if (m_fd < 0 || m_bFailed)
+        return false;
+    if (!WriteAll(m_fd, bytes.data(), bytes.size()))
+        m_bFailed = true;
+    return !m_bFailed;
+}
+
+bool CAtomicFileWriter::Commit() {
+    if (m_fd < 0)
+        return false;
+    bool ok = !m_bFailed && ::fsync(m_fd) == 0;
+    if (::close(m_fd) != 0)
         ok = false;
-    if (ok && ::rename(name.data(), target.c_str()) != 0)
+    m_fd = -1;
+    if (ok && ::rename(m_strTemp.c_str(), m_strTarget.c_str()) != 0)
         ok = false;
-    if (!ok)
-        ::unlink(name.data());
+    if (ok)
+        m_strTemp.clear();
+    Discard();
     return ok;
+}
+
+bool WriteFileAtomically(const std::string& strPath, std::span<const uint8_t> bytes) {
+    CAtomicFileWriter w(strPath);
+    return w.Open() && w.Write(bytes) && w.Commit();
 }
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& strPath) {

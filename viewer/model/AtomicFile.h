@@ -13,6 +13,30 @@
 // the link stays. A write-protected target is refused (see IsWriteProtected).
 bool WriteFileAtomically(const std::string& strPath, std::span<const uint8_t> bytes);
 
+// The same for a file written piece by piece: Open makes the temporary file, Write appends,
+// Commit puts the file in place (Open refuses a write-protected target). Until Commit succeeds
+// the old file is untouched; a writer destroyed without it removes its temporary file.
+class CAtomicFileWriter {
+public:
+    explicit CAtomicFileWriter(std::string strPath);
+    ~CAtomicFileWriter();
+    CAtomicFileWriter(const CAtomicFileWriter&) = delete;
+    CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
+
+    bool Open();
+    bool Write(std::span<const uint8_t> bytes);
+    bool Commit();
+
+private:
+    void Discard();
+
+    std::string m_strPath;
+    std::string m_strTarget; // where the file lands: the path, or the end of its links
+    std::string m_strTemp;
+    int m_fd = -1;
+    bool m_bFailed = false;
+};
+
 // The file a write to strPath lands in: strPath itself, or the end of the chain of symbolic
 // links it starts (whether or not that end exists yet).
 std::string WriteTargetOf(const std::string& strPath);

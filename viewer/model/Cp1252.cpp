@@ -64,11 +64,15 @@ size_t DecodeUtf8(const std::string& s, size_t i, char32_t& cp) {
 
 } // namespace
 
+void AppendAnsiAsUtf8(std::string& out, const std::string& strAnsi) {
+    for (unsigned char ch : strAnsi)
+        AppendUtf8(out, (ch >= 0x80 && ch < 0xA0) ? kCp1252[ch - 0x80] : char32_t(ch));
+}
+
 std::string AnsiToUtf8(const std::string& strAnsi) {
     std::string out;
     out.reserve(strAnsi.size());
-    for (unsigned char ch : strAnsi)
-        AppendUtf8(out, (ch >= 0x80 && ch < 0xA0) ? kCp1252[ch - 0x80] : char32_t(ch));
+    AppendAnsiAsUtf8(out, strAnsi);
     return out;
 }
 

@@ -9,6 +9,8 @@
 
 // Stored bytes as UTF-8.
 std::string AnsiToUtf8(const std::string& strAnsi);
+// The same, appended to out (whose storage a caller converting many texts reuses).
+void AppendAnsiAsUtf8(std::string& out, const std::string& strAnsi);
 // UTF-8 as stored bytes; nullopt when a character has no Windows-1252 byte or the text is not
 // UTF-8. Nothing is ever replaced.
 std::optional<std::string> Utf8ToAnsi(const std::string& strUtf8);

@@ -36,12 +36,18 @@ enum EParam {
     PARAM_COUNT
 };
 
+// How a shown value comes from what the record stores: a 32-bit float as it is (stored, or
+// derived in single precision like Lambda and W), a whole number times 0.1, or a whole number.
+enum class EParamScale { Float, Tenths, Whole };
+
 struct CParamInfo {
     EParam eParam;
     std::string_view strSymbol;           // "p(ind)"
     std::string_view strLabel;            // "p(ind) [bar]"
     std::string_view strTitle;            // "Indicated Pressure"
     double (*pfnValue)(const CCylinder&); // value as shown, in display units
+    EParamScale eScale;
+    std::string_view strKey; // the stored member ("m_fPind"), or the symbol of a derived value
 };
 
 // Entry for index 0..PARAM_COUNT-1; any other index gives the empty slot.
@@ -50,3 +56,5 @@ const CParamInfo& GetParamInfo(int nIndex);
 double GetParamValue(const CCylinder& cyl, int nIndex);
 // Engine speed of the record, rpm.
 double GetRpmValue(const CCylinder& cyl);
+// The engine speed n(rpm), shown besides the table's parameters ("RPM", m_nRpm × 0.1).
+const CParamInfo& GetRpmInfo();
