@@ -1,33 +1,19 @@
 // vavtool compute / smooth / despike / shift / autotdc / reference, run as users run them.
 #include "AtomicFile.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct CRun {
-    int nExit = -1;
-    std::string strOut, strErr;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class VavtoolAnalysisTest : public ::testing::Test {
 protected:
@@ -35,19 +21,9 @@ protected:
         m_strFile = m_dir.File("m.vav");
         ASSERT_EQ(Run("generate --seed 5 --cylinders 6 -o " + m_strFile).nExit, 0);
     }
-    CRun Run(const std::string& args) {
-        const std::string out = m_dir.File("stdout"), err = m_dir.File("stderr");
-        const std::string cmd = std::string("\"") + VQ_VAVTOOL + "\" " + args + " >" + out + " 2>" +
-                                err + " </dev/null";
-        const int status = std::system(cmd.c_str());
-        CRun r;
-        r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.strOut = Slurp(out);
-        r.strErr = Slurp(err);
-        return r;
-    }
+    CProgramRun Run(const std::string& args) { return RunProgram(VQ_VAVTOOL, args, m_dir); }
     Json RunJson(const std::string& args) {
-        CRun r = Run(args);
+        CProgramRun r = Run(args);
         EXPECT_EQ(r.nExit, 0) << args << "\n" << r.strErr;
         return r.nExit == 0 ? Json::parse(r.strOut) : Json::object();
     }
@@ -88,8 +64,8 @@ TEST_F(VavtoolAnalysisTest, SmoothUsesTheFilterSettings) {
     EXPECT_EQ(RunJson("dump " + out)["cylinders"][1]["m_nSmoothCount"], 2);
 
     const std::string bad = m_dir.File("bad.vav");
-    CRun r = Run("--settings " + Settings("[Filter]\nCoefficient_1=2\n") + " smooth " + m_strFile +
-                 " --type 1 -o " + bad);
+    CProgramRun r = Run("--settings " + Settings("[Filter]\nCoefficient_1=2\n") + " smooth " +
+                        m_strFile + " --type 1 -o " + bad);
     EXPECT_EQ(r.nExit, 1);
     EXPECT_NE(r.strErr.find("Invalid Filter Parameters"), std::string::npos) << r.strErr;
     EXPECT_FALSE(std::filesystem::exists(bad));
@@ -127,7 +103,7 @@ TEST_F(VavtoolAnalysisTest, ReferenceClassesBothTables) {
 
     const std::string four = m_dir.File("four.vav");
     ASSERT_EQ(Run("generate --cylinders 4 -o " + four).nExit, 0);
-    CRun r = Run("reference " + m_strFile + " " + four);
+    CProgramRun r = Run("reference " + m_strFile + " " + four);
     EXPECT_EQ(r.nExit, 1);
     EXPECT_NE(r.strErr.find("different number of cylinders"), std::string::npos) << r.strErr;
 }
@@ -151,7 +127,7 @@ TEST_F(VavtoolAnalysisTest, BadArgumentsFailClearly) {
          "cannot read settings file"},
     };
     for (const Case& k : cases) {
-        CRun r = Run(k.args);
+        CProgramRun r = Run(k.args);
         EXPECT_NE(r.nExit, 0) << k.args;
         EXPECT_FALSE(r.strErr.empty()) << k.args;
         if (!k.message.empty()) {

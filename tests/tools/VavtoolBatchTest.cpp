@@ -1,5 +1,6 @@
 // vavtool batch run as users run it: the same numbers as compute, the same rows whatever the
 // number of jobs, bad files skipped with a line each, and its exit statuses.
+#include "ProgramRun.h"
 #include "SampleGenerator.h"
 #include "TempDir.h"
 #include "VavDoc.h"
@@ -8,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,24 +16,11 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
 
 using Json = nlohmann::json;
-
-struct CRun {
-    int nExit = -1;
-    std::string strOut, strErr;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::vector<std::string> Lines(const std::string& s) {
     std::vector<std::string> out;
@@ -52,17 +39,7 @@ uint32_t FloatBits(const Json& v) {
 
 class VavtoolBatchTest : public ::testing::Test {
 protected:
-    CRun Run(const std::string& args) {
-        const std::string out = m_dir.File("stdout"), err = m_dir.File("stderr");
-        const std::string cmd = std::string("\"") + VQ_VAVTOOL + "\" " + args + " >" + out + " 2>" +
-                                err + " </dev/null";
-        const int status = std::system(cmd.c_str());
-        CRun r;
-        r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.strOut = Slurp(out);
-        r.strErr = Slurp(err);
-        return r;
-    }
+    CProgramRun Run(const std::string& args) { return RunProgram(VQ_VAVTOOL, args, m_dir); }
     // A small fleet: both stroke counts, a V engine, one without fuel traces, and one whose
     // trace is not a combustion at all.
     std::string Fleet() {
@@ -101,9 +78,9 @@ protected:
 // --recompute what the files store.
 TEST_F(VavtoolBatchTest, RecomputeGivesComputesResultsBitForBit) {
     const std::string fleet = Fleet();
-    CRun batch = Run("batch --recursive --recompute --format jsonl " + fleet);
+    CProgramRun batch = Run("batch --recursive --recompute --format jsonl " + fleet);
     ASSERT_EQ(batch.nExit, 0) << batch.strErr;
-    CRun stored = Run("batch --recursive --format jsonl --jobs 1 " + fleet);
+    CProgramRun stored = Run("batch --recursive --format jsonl --jobs 1 " + fleet);
     ASSERT_EQ(stored.nExit, 0) << stored.strErr;
     const std::vector<std::string> rows = Lines(batch.strOut), storedRows = Lines(stored.strOut);
     ASSERT_EQ(rows.size(), 6u + 12u + 8u + 20u);
@@ -115,10 +92,10 @@ TEST_F(VavtoolBatchTest, RecomputeGivesComputesResultsBitForBit) {
         const Json row = Json::parse(rows[k]), before = Json::parse(storedRows[k]);
         const std::string file = row["file"];
         if (!computed.count(file)) {
-            CRun c = Run("compute " + file);
+            CProgramRun c = Run("compute " + file);
             ASSERT_EQ(c.nExit, 0) << c.strErr;
             computed[file] = Json::parse(c.strOut);
-            CRun d = Run("dump " + file);
+            CProgramRun d = Run("dump " + file);
             ASSERT_EQ(d.nExit, 0) << d.strErr;
             dumped[file] = Json::parse(d.strOut);
         }
@@ -144,11 +121,12 @@ TEST_F(VavtoolBatchTest, RecomputeGivesComputesResultsBitForBit) {
 // writes what standard output shows.
 TEST_F(VavtoolBatchTest, SameRowsInTheSameOrderWithAnyNumberOfJobs) {
     const std::string fleet = Fleet();
-    CRun one = Run("batch --recursive --recompute --jobs 1 " + fleet);
+    CProgramRun one = Run("batch --recursive --recompute --jobs 1 " + fleet);
     ASSERT_EQ(one.nExit, 0) << one.strErr;
     EXPECT_EQ(one.strErr, "");
     for (const char* jobs : {"2", "5", "0"}) {
-        CRun many = Run(std::string("batch --recursive --recompute --jobs ") + jobs + " " + fleet);
+        CProgramRun many =
+            Run(std::string("batch --recursive --recompute --jobs ") + jobs + " " + fleet);
         EXPECT_EQ(many.nExit, 0) << many.strErr;
         EXPECT_TRUE(many.strOut == one.strOut) << jobs;
     }
@@ -172,18 +150,18 @@ TEST_F(VavtoolBatchTest, SameRowsInTheSameOrderWithAnyNumberOfJobs) {
     EXPECT_NE(b12.find(",B 6,1,1,"), std::string::npos) << b12;
 
     const std::string out = m_dir.File("fleet.csv");
-    CRun toFile = Run("batch --recursive --recompute -o " + out + " " + fleet);
+    CProgramRun toFile = Run("batch --recursive --recompute -o " + out + " " + fleet);
     EXPECT_EQ(toFile.nExit, 0) << toFile.strErr;
     EXPECT_EQ(toFile.strOut, "");
-    EXPECT_TRUE(Slurp(out) == one.strOut);
+    EXPECT_TRUE(SlurpFile(out) == one.strOut);
 
-    CRun flat = Run("batch " + fleet);
+    CProgramRun flat = Run("batch " + fleet);
     EXPECT_EQ(Lines(flat.strOut).size(), 1u + 6u + 12u); // no subfolders without --recursive
 }
 
 TEST_F(VavtoolBatchTest, BadFilesAreSkippedWithALineEach) {
     const std::string fleet = Fleet();
-    const std::string good = Slurp(fleet + "/a.vav");
+    const std::string good = SlurpFile(fleet + "/a.vav");
     std::string tooMany = good;
     tooMany[80] = 21;
     std::ofstream(fleet + "/21.vav", std::ios::binary) << tooMany;
@@ -193,7 +171,7 @@ TEST_F(VavtoolBatchTest, BadFilesAreSkippedWithALineEach) {
         << good << std::string(CVavDoc::kMaxFileBytes, '\0');
     std::filesystem::create_directories(fleet + "/2024/folder.vav");
 
-    CRun r = Run("batch --recursive " + fleet + " " + m_dir.File("missing"));
+    CProgramRun r = Run("batch --recursive " + fleet + " " + m_dir.File("missing"));
     EXPECT_EQ(r.nExit, 1);
     const std::vector<std::string> err = Lines(r.strErr);
     EXPECT_EQ(
@@ -209,7 +187,7 @@ TEST_F(VavtoolBatchTest, BadFilesAreSkippedWithALineEach) {
     EXPECT_EQ(Lines(r.strOut).size(), 1u + 46u); // every good file is in
 
     // Every file read: status 0 and nothing on standard error.
-    CRun ok = Run("batch " + fleet + "/a.vav " + fleet + "/b.vav");
+    CProgramRun ok = Run("batch " + fleet + "/a.vav " + fleet + "/b.vav");
     EXPECT_EQ(ok.nExit, 0);
     EXPECT_EQ(ok.strErr, "");
 }
@@ -223,13 +201,13 @@ TEST_F(VavtoolBatchTest, WrongArgumentsExitWithTwo) {
           "batch --format xml " + fleet, "batch --frobnicate " + fleet,
           "batch -o " + m_dir.File("no/such/folder.csv") + " " + fleet}) {
         SCOPED_TRACE(args);
-        CRun r = Run(args);
+        CProgramRun r = Run(args);
         EXPECT_EQ(r.nExit, 2);
         EXPECT_EQ(r.strOut, "");
         ASSERT_FALSE(r.strErr.empty());
         EXPECT_EQ(r.strErr.find('\n'), r.strErr.size() - 1) << r.strErr;
     }
-    EXPECT_EQ(Slurp(kept), "old\n");
+    EXPECT_EQ(SlurpFile(kept), "old\n");
     EXPECT_EQ(Run("batch --help").nExit, 0);
 }
 

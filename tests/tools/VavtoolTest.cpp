@@ -1,30 +1,16 @@
 // Runs the built vavtool binary the way users do and checks exit status, output and files.
 #include "AtomicFile.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
-
-struct CRun {
-    int nExit = -1;
-    std::string strOut, strErr;
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void Spit(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -32,20 +18,10 @@ void Spit(const std::string& path, const std::string& text) {
 
 class VavtoolTest : public ::testing::Test {
 protected:
-    CRun Run(const std::string& args) {
-        const std::string out = m_dir.File("stdout"), err = m_dir.File("stderr");
-        const std::string cmd = std::string("\"") + VQ_VAVTOOL + "\" " + args + " >" + out + " 2>" +
-                                err + " </dev/null";
-        int status = std::system(cmd.c_str());
-        CRun r;
-        r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.strOut = Slurp(out);
-        r.strErr = Slurp(err);
-        return r;
-    }
+    CProgramRun Run(const std::string& args) { return RunProgram(VQ_VAVTOOL, args, m_dir); }
     std::string Sample(const std::string& name) { return std::string(VQ_SAMPLES_DIR) + "/" + name; }
     nlohmann::json Dump(const std::string& file, bool traces = false) {
-        CRun r = Run("dump " + file + (traces ? " --traces" : ""));
+        CProgramRun r = Run("dump " + file + (traces ? " --traces" : ""));
         EXPECT_EQ(r.nExit, 0) << r.strErr;
         return nlohmann::json::parse(r.strOut);
     }
@@ -58,10 +34,10 @@ TEST_F(VavtoolTest, GenerateIsRepeatableAndInfoSummarises) {
     ASSERT_EQ(Run("generate --seed 9 --cylinders 5 -o " + a).nExit, 0);
     ASSERT_EQ(Run("generate --seed 9 --cylinders 5 -o " + b).nExit, 0);
     ASSERT_EQ(Run("generate --seed 10 --cylinders 5 --strokes 4 --no-fuel -o " + c).nExit, 0);
-    EXPECT_EQ(Slurp(a), Slurp(b));
-    EXPECT_NE(Slurp(a), Slurp(c + ".vav")); // the extension is added
+    EXPECT_EQ(SlurpFile(a), SlurpFile(b));
+    EXPECT_NE(SlurpFile(a), SlurpFile(c + ".vav")); // the extension is added
 
-    CRun info = Run("info " + c + ".vav");
+    CProgramRun info = Run("info " + c + ".vav");
     ASSERT_EQ(info.nExit, 0) << info.strErr;
     EXPECT_NE(info.strOut.find("4-stroke, in-line, 5 cylinders"), std::string::npos) << info.strOut;
     EXPECT_NE(info.strOut.find("pressure traces 5, fuel traces 0"), std::string::npos);
@@ -80,12 +56,12 @@ TEST_F(VavtoolTest, DumpAndWriteAgreeOnEverySample) {
          {"demo-6cyl-2stroke.vav", "8cyl-4stroke-nofuel.vav", "12cyl-v-4stroke.vav"}) {
         SCOPED_TRACE(name);
         const std::string json = m_dir.File("dump.json"), out = m_dir.File("out.vav");
-        CRun d = Run("dump --traces " + Sample(name));
+        CProgramRun d = Run("dump --traces " + Sample(name));
         ASSERT_EQ(d.nExit, 0) << d.strErr;
         Spit(json, d.strOut);
-        CRun w = Run("write " + json + " -o " + out);
+        CProgramRun w = Run("write " + json + " -o " + out);
         ASSERT_EQ(w.nExit, 0) << w.strErr;
-        EXPECT_TRUE(Slurp(out) == Slurp(Sample(name)));
+        EXPECT_TRUE(SlurpFile(out) == SlurpFile(Sample(name)));
         auto j = nlohmann::json::parse(d.strOut);
         ASSERT_EQ(j["cylinders"][0]["pressure"].size(), 3601u);
         ASSERT_EQ(j["cylinders"][0]["fuel"].size(), 3601u);
@@ -104,7 +80,7 @@ TEST_F(VavtoolTest, WriteFromPartialJson) {
         "m_aUserVarLabel": ["Alpha", "Beta", "Gamma"], "m_aUserVarValue": [1e-45, "NaN:7fa00001", "-Infinity"],
         "cylinders": [{"m_nRpm": 1000, "m_fPind": 18.5}, {"pressure": )" +
                    pressure + "}]}");
-    CRun w = Run("write " + json + " -o " + out);
+    CProgramRun w = Run("write " + json + " -o " + out);
     ASSERT_EQ(w.nExit, 0) << w.strErr;
 
     // Windows-1252 in the file: ö is 0xF6, € is 0x80.
@@ -142,7 +118,7 @@ TEST_F(VavtoolTest, WriteFromPartialJson) {
 TEST_F(VavtoolTest, RejectsGarbageWithOneLine) {
     const std::string good = m_dir.File("good.vav");
     ASSERT_EQ(Run("generate --cylinders 2 -o " + good).nExit, 0);
-    const std::string goodBytes = Slurp(good);
+    const std::string goodBytes = SlurpFile(good);
 
     std::string tooMany = goodBytes;
     tooMany[80] = 21;
@@ -179,12 +155,12 @@ TEST_F(VavtoolTest, RejectsGarbageWithOneLine) {
         SCOPED_TRACE(c.what);
         if (!c.json.empty())
             Spit(in, c.json);
-        CRun r = Run(c.args);
+        CProgramRun r = Run(c.args);
         EXPECT_NE(r.nExit, 0);
         EXPECT_TRUE(r.strOut.empty()) << r.strOut;
         ASSERT_FALSE(r.strErr.empty());
         EXPECT_EQ(r.strErr.find('\n'), r.strErr.size() - 1) << r.strErr;
-        EXPECT_EQ(Slurp(good), goodBytes);
+        EXPECT_EQ(SlurpFile(good), goodBytes);
     }
     EXPECT_FALSE(std::ifstream(m_dir.File("new.vav")).good());
 }

@@ -4,8 +4,10 @@
 #include "BatchRunner.h"
 #include "Commands.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -83,7 +85,8 @@ void RunBatchCommand(const CBatchArgs& a) {
     if (!a.strOut.empty()) {
         file = std::make_unique<CAtomicFileWriter>(a.strOut);
         if (!file->Open()) {
-            std::fprintf(stderr, "vavtool: cannot write %s\n", a.strOut.c_str());
+            std::fprintf(stderr, "vavtool: cannot write %s: %s\n", a.strOut.c_str(),
+                         std::strerror(errno));
             throw CLI::RuntimeError(2);
         }
     }

@@ -26,7 +26,12 @@ void EncodeTrace(const uint16_t* s, uint8_t* out) {
 }
 
 void DecodeTrace(const uint8_t* in, uint16_t* s) {
-    s[3600] = read_u16le(in + 3600);
-    for (int k = 3599; k >= 0; --k)
-        s[k] = uint16_t(s[k + 1] + int8_t(in[k]));
+    // The running sample stays in a register: read back from s, each step would wait for the
+    // store before it (the bytes of in may alias s as far as the compiler knows).
+    uint16_t v = read_u16le(in + 3600);
+    s[3600] = v;
+    for (int k = 3599; k >= 0; --k) {
+        v = uint16_t(v + int8_t(in[k]));
+        s[k] = v;
+    }
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class CTempDir;
+
+// What a program run as a shell command gave back.
+struct CProgramRun {
+    int nExit = -1; // -1 when it did not exit normally
+    std::string strOut, strErr;
+};
+
+// Runs "PROGRAM ARGS" through the shell, standard input from /dev/null, and collects its
+// output through files in dir (overwritten by the next run).
+CProgramRun RunProgram(const std::string& strProgram, const std::string& strArgs,
+                       const CTempDir& dir);
+
+// The whole file, or empty when it cannot be read.
+std::string SlurpFile(const std::string& strPath);
