@@ -22,18 +22,6 @@
 
 namespace {
 
-class CDialogEnv : public CDocEnvironment {
-public:
-    explicit CDialogEnv(CQtDialogTestUI& ui, std::string strStart)
-        : m_ui(ui), m_strStart(std::move(strStart)) {}
-    CUserInterface* UI() const override { return &m_ui; }
-    std::string StartDirectory() const override { return m_strStart; }
-
-private:
-    CQtDialogTestUI& m_ui;
-    std::string m_strStart;
-};
-
 // ---- The dialogs -----------------------------------------------------------------------------
 
 struct CDialogRow {
@@ -229,7 +217,7 @@ TEST_P(DialogInvariant, OkWithoutAnEditKeepsEveryByte) {
                          (bVisitTabs ? ", every tab shown" : ", OK at once"));
             CTempDir dir;
             CQtDialogTestUI ui;
-            CDialogEnv env(ui, dir.Path());
+            CDialogTestEnv env(ui, dir.Path());
             const std::string path = dir.File("awkward.vav");
             {
                 CVavDoc src(&env);

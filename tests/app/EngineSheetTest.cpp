@@ -18,16 +18,6 @@
 
 namespace {
 
-class CSheetEnv : public CDocEnvironment {
-public:
-    explicit CSheetEnv(CQtDialogTestUI& ui) : m_ui(ui) {}
-    CUserInterface* UI() const override { return &m_ui; }
-    COLORREF CylinderColor(int i) const override { return COLORREF(0x100 + i); }
-
-private:
-    CQtDialogTestUI& m_ui;
-};
-
 // An in-line engine of n measured cylinders, every TDC angle 12.0 degrees.
 void MakeEngine(CVavDoc& doc, int n) {
     doc.FillNewDefaults();
@@ -58,7 +48,7 @@ void Click(QDialog* pDlg, const char* pszButton) {
 
 struct CSheetRun {
     CQtDialogTestUI ui;
-    CSheetEnv env{ui};
+    CDialogTestEnv env{ui};
     CVavDoc doc{&env};
     CDialogDriver driver;
     bool bOk = false;
@@ -311,7 +301,7 @@ TEST(EngineSheet, CylinderCountAndScavengePressureOnOk) {
     ASSERT_TRUE(r.bOk);
     EXPECT_EQ(r.doc.m_nCylinders, 10);
     ASSERT_EQ(r.doc.CylinderRecords(), 10);
-    EXPECT_EQ(r.doc.GetCylinder(9)->m_crColor, COLORREF(0x109));
+    EXPECT_EQ(r.doc.GetCylinder(9)->m_crColor, r.env.CylinderColor(9));
     EXPECT_EQ(r.doc.GetCylinder(9)->m_bHasPressure, 0);
     EXPECT_EQ(r.doc.m_nScavPressure, 25); // half away from zero
     EXPECT_EQ(r.doc.GetCylinder(0)->GetPressure(0), 25) << "minimum moved to the new pressure";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocEnvironment.h"
 #include "QtUserInterface.h"
 #include "ScriptedUI.h"
 
@@ -47,6 +48,20 @@ public:
         m_script.CylinderCountChanged(n);
         CQtUserInterface::CylinderCountChanged(n);
     }
+};
+
+// Documents whose questions and dialogs go to the test's user interface.
+class CDialogTestEnv : public CDocEnvironment {
+public:
+    explicit CDialogTestEnv(CQtDialogTestUI& ui, std::string strStart = ".")
+        : m_ui(ui), m_strStart(std::move(strStart)) {}
+    CUserInterface* UI() const override { return &m_ui; }
+    std::string StartDirectory() const override { return m_strStart; }
+    COLORREF CylinderColor(int i) const override { return COLORREF(0x100 + i); }
+
+private:
+    CQtDialogTestUI& m_ui;
+    std::string m_strStart;
 };
 
 // Replaces an entry's text as a user does: select all, delete, type key by key (letters outside

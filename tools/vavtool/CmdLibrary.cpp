@@ -39,7 +39,7 @@ void SetupLibrary(CLI::App& app, CVavtoolOptions&) {
         for (const auto& row : EngineLibrary::ListRows(bytes)) {
             std::string line;
             for (size_t c = 0; c < row.cols.size(); ++c)
-                line += row.cols[c] + (c + 1 < row.cols.size() ? "\t" : "");
+                line += AnsiToUtf8(row.cols[c]) + (c + 1 < row.cols.size() ? "\t" : "");
             std::printf("%s\n", line.c_str());
         }
     });
@@ -84,12 +84,19 @@ void SetupLibrary(CLI::App& app, CVavtoolOptions&) {
     pAppend->add_option("SOURCE", pArgs->strSource, "measurement file (*.vav)")->required();
     pAppend->callback([pArgs] {
         auto doc = LoadDocument(pArgs->strSource);
+        if (!EngineLibrary::McrRpmFits(doc->m_fMcrRpm))
+            throw CVavtoolError(pArgs->strSource +
+                                ": RPM at MCR does not fit the engine library (-3276.8 ... "
+                                "3276.7); the library is unchanged");
         auto rc = EngineLibrary::Append(
             pArgs->strFile, EngineLibrary::BuildRecord(*doc, doc->m_DeviceInfo.GetTdcModified()));
         if (rc == EngineLibrary::EResult::WrongFormat)
             throw CVavtoolError(pArgs->strFile + ": Wrong Engine Library File Format !");
+        if (rc == EngineLibrary::EResult::CannotOpen)
+            throw CVavtoolError("cannot read " + pArgs->strFile + "; the library is unchanged");
         if (rc != EngineLibrary::EResult::Ok)
-            throw CVavtoolError("Engine could not be Saved. Check disk space or write protection!");
+            throw CVavtoolError(pArgs->strFile + ": Engine could not be Saved. Check disk space "
+                                                 "or write protection!");
         std::printf("Engine Data saved!\n");
     });
 
