@@ -9,6 +9,7 @@
 #include "EngineLibrary.h"
 #include "ListChoiceDialog.h"
 #include "MainFrame.h"
+#include "PagerDlgBar.h"
 #include "SimProcess.h"
 #include "TempDir.h"
 #include "VavApp.h"
@@ -128,6 +129,7 @@ TEST(EngineWindows, NewEngineThroughLibraryAndInstrument) {
     EXPECT_EQ(created.m_nCylinders, 6);
     EXPECT_EQ(created.m_nBore, 500);
     EXPECT_TRUE(created.IsModified());
+    EXPECT_EQ(f.CylinderBar()->ButtonCount(), 6) << "the sheet's cylinder count reached the bar";
     f.UpdateCommandUI();
     for (int id : {ID_SAVE_ENGINE, ID_SAVE_ENGINE_LIB, ID_EDIT_ENGINE_DOC})
         EXPECT_TRUE(f.Action(id)->isEnabled()) << id;

@@ -323,3 +323,21 @@ TEST_F(DeviceCommandsTest, LibrarySaveCreatesOrRefuses) {
         EXPECT_EQ(FilesIn(m_dir.Path()), names);
     }
 }
+
+// An engine the instrument does not take back after the edit: the message, and the document
+// is closed all the same.
+TEST_F(DeviceCommandsTest, EditedEngineTheInstrumentRefuses) {
+    auto sim = StartSim(
+        {"--synthetic", "3", "--cylinders", "4", "--fault", "header-crc", "--fault-on", "EW"});
+    ASSERT_FALSE(sim->Path().empty());
+    CEngineCommands cmds(m_mngr, m_host);
+    m_host.m_engineChoices = {2};
+    m_host.m_fnEdit = [](CVavDoc& doc) {
+        doc.m_nTeeth = 61;
+        return true;
+    };
+    EXPECT_FALSE(cmds.OnEditEngineDevice());
+    EXPECT_EQ(m_host.m_ui.Texts(), std::vector<std::string>{"Can not save Engine Data!"});
+    EXPECT_EQ(m_host.m_nClosed, 1);
+    EXPECT_TRUE(m_host.m_docs.empty());
+}
