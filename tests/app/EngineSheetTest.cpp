@@ -92,6 +92,7 @@ TEST(EngineSheet, RangesAndMessages) {
         {1, "VAngle", "181", nullptr}, // greyed for an in-line engine: not checked
         {1, "CorrectionAngle", "-181", "Please enter a number between -180 and 180."},
         {1, "Order0", "one", "Please enter an integer."},
+        {1, "Order1", "300", "Please enter an integer between 0 and 20."},
         {0, "Cylinders", "20", nullptr},
         {0, "Bore", "2000", nullptr},
         {0, "McrPower", "12345.678", nullptr},

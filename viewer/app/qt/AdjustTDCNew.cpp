@@ -1,6 +1,7 @@
 #include "AdjustTDCNew.h"
 
 #include "DialogFields.h"
+#include "VavDoc.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -49,7 +50,8 @@ CAdjustTDCNew::CAdjustTDCNew(const CTdcPageData& data, CUserInterface& ui,
     auto* order = new QGroupBox(QStringLiteral("Order of Ignition :"), this);
     auto* orderGrid = new QGridLayout(order);
     for (int i = 0; i < kOrderEdits; ++i) {
-        m_apOrder[size_t(i)] = new CNumberEdit(K::Integer, INT_MIN, INT_MAX, order);
+        // A cylinder number, kept in a byte of the document (0: none).
+        m_apOrder[size_t(i)] = new CNumberEdit(K::Integer, 0, CVavDoc::kMaxCylinders, order);
         m_apOrder[size_t(i)]->setObjectName(QStringLiteral("Order%1").arg(i));
         m_apOrder[size_t(i)]->setMaximumWidth(40);
         orderGrid->addWidget(m_apOrder[size_t(i)], i / 6, i % 6);
