@@ -276,9 +276,14 @@ TEST_F(DeviceCommandsTest, LibraryFileCommands) {
     EXPECT_EQ(m_host.m_ui.m_messages.size(), 1u);
     EXPECT_EQ(ReadFileBytes(other)->size(), 5u);
 
-    // The blank default name counts as no choice.
-    m_host.m_ui.m_fileAnswers = {Accept(" ")};
-    EXPECT_FALSE(cmds.OnReadEngineFile());
+    // The blank default name counts as no choice, with or without its folder.
+    for (const std::string& blank : {std::string(" "), m_dir.File(" ")}) {
+        m_host.m_ui.m_fileAnswers = {Accept(blank)};
+        EXPECT_FALSE(cmds.OnReadEngineFile());
+        m_host.m_ui.m_fileAnswers = {Accept(blank)};
+        EXPECT_FALSE(cmds.OnSaveEngineFile(doc));
+        EXPECT_FALSE(fs::exists(m_dir.File(" ")));
+    }
 }
 
 // Save Engine & TDC Data: a new library is created from a typed name; a protected or

@@ -31,8 +31,10 @@ std::string CEngineCommands::AskLibraryFile(bool bSave, const std::string& strDe
     req.strDefaultExt = "lib";
     req.strInitialPath = strDefault;
     CFileDialogResult res = m_host.UI().FileDialog(req);
-    // The dialog opens with a blank name; accepting it unchanged means no file was chosen.
-    if (!res.bAccepted || res.strPath.empty() || res.strPath == " ")
+    // The dialog opens with a blank name; accepting it unchanged means no file was chosen (the
+    // dialog may hand it back with its folder in front).
+    const std::string name = res.strPath.substr(res.strPath.find_last_of('/') + 1);
+    if (!res.bAccepted || name.find_first_not_of(' ') == std::string::npos)
         return {};
     return res.strPath;
 }
