@@ -83,6 +83,9 @@ public:
     virtual void FillRect(const CRect& rc, COLORREF cr) = 0;
     // A one-unit frame inside the rectangle, drawn with a brush of the colour.
     virtual void FrameRect(const CRect& rc, COLORREF cr) = 0;
+    // Inverts every pixel of the rectangle (marks that must show on any background). Paper
+    // cannot be inverted: a printer shows the rectangle black, as inverted white would be.
+    virtual void InvertRect(const CRect& rc) = 0;
 
     virtual void SetPen(const CPenSpec& pen) = 0;
     virtual void MoveTo(int x, int y) = 0;
@@ -115,4 +118,19 @@ public:
     COLORREF CurveColor(COLORREF cr) const {
         return (BitsPerPixel() > 2 || NumColors() > 2) ? cr : RGB(0, 0, 0);
     }
+};
+
+// Sets a mapping for one drawing routine and restores the caller's when it ends.
+class CMappingScope {
+public:
+    CMappingScope(CDrawContext& dc, const CLogicalMapping& map) : m_dc(dc), m_old(dc.GetMapping()) {
+        m_dc.SetMapping(map);
+    }
+    ~CMappingScope() { m_dc.SetMapping(m_old); }
+    CMappingScope(const CMappingScope&) = delete;
+    CMappingScope& operator=(const CMappingScope&) = delete;
+
+private:
+    CDrawContext& m_dc;
+    CLogicalMapping m_old;
 };

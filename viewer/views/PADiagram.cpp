@@ -34,21 +34,6 @@ int SelectableCount(const CVavDoc& doc) {
     return std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
 }
 
-// Restores the caller's mapping when a curve routine ends.
-class CMappingScope {
-public:
-    CMappingScope(CDrawContext& dc, const CLogicalMapping& map) : m_dc(dc), m_old(dc.GetMapping()) {
-        m_dc.SetMapping(map);
-    }
-    ~CMappingScope() { m_dc.SetMapping(m_old); }
-    CMappingScope(const CMappingScope&) = delete;
-    CMappingScope& operator=(const CMappingScope&) = delete;
-
-private:
-    CDrawContext& m_dc;
-    CLogicalMapping m_old;
-};
-
 } // namespace
 
 CPADiagram::CPADiagram(const CVavDoc& doc, const CDiagramSettings& settings)

@@ -84,6 +84,12 @@ void CRecordingDC::FrameRect(const CRect& rc, COLORREF cr) {
     m_ops.push_back(op);
 }
 
+void CRecordingDC::InvertRect(const CRect& rc) {
+    COp op = Make(EOp::Invert, rc.left, rc.top);
+    op.rc = rc;
+    m_ops.push_back(op);
+}
+
 void CRecordingDC::SetPen(const CPenSpec& pen) {
     m_pen = pen;
     m_ops.push_back(Make(EOp::Pen));

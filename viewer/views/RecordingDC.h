@@ -12,6 +12,7 @@ public:
     enum class EOp {
         Fill,
         Frame,
+        Invert,
         Pen,
         Move,
         Line,
@@ -31,7 +32,7 @@ public:
         CPoint pt;     // logical position (Move, Line, Pixel, Text)
         CPoint ptDev;  // the same in device units
         CPoint ptFrom; // Line: logical start
-        CRect rc;      // Fill, Frame (logical)
+        CRect rc;      // Fill, Frame, Invert, Image (logical)
         std::string strText;
         COLORREF cr = 0; // Fill, Frame, Pixel colour; Text: text colour; TextColor, BkColor
         COLORREF crBk = 0;
@@ -65,6 +66,7 @@ public:
 
     void FillRect(const CRect& rc, COLORREF cr) override;
     void FrameRect(const CRect& rc, COLORREF cr) override;
+    void InvertRect(const CRect& rc) override;
     void SetPen(const CPenSpec& pen) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;

@@ -11,7 +11,11 @@
 
 namespace {
 int g_nUntitledCount = 0;
+CDocument::PointChangeHandler& PointChangeHandlerSlot() {
+    static CDocument::PointChangeHandler fn;
+    return fn;
 }
+} // namespace
 
 CDocument::CDocument(CDocEnvironment* pEnv, QObject* pParent)
     : QObject(pParent), m_pDoc(std::make_unique<CVavDoc>(pEnv)), m_nUntitled(++g_nUntitledCount) {}
@@ -154,4 +158,13 @@ void CDocument::ShowFloatingWindows(EFloatKind kind, bool bShow, const QRect* pF
 void CDocument::ShowAllFloatingWindows(bool bShow, const QRect* pFrameRect) {
     ShowFloatingWindows(EFloatKind::Barplot, bShow, pFrameRect);
     ShowFloatingWindows(EFloatKind::Table, bShow, pFrameRect);
+}
+
+void CDocument::SetPointChangeHandler(PointChangeHandler fn) {
+    PointChangeHandlerSlot() = std::move(fn);
+}
+
+void CDocument::OnPointValuesChanged() {
+    if (const PointChangeHandler& fn = PointChangeHandlerSlot())
+        fn(*this);
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,6 +90,13 @@ public:
     // coordinates) the windows come out of or go into that rectangle.
     void ShowFloatingWindows(EFloatKind kind, bool bShow, const QRect* pFrameRect = nullptr);
     void ShowAllFloatingWindows(bool bShow, const QRect* pFrameRect = nullptr);
+    // A point command of the P-α view changed point values (after every apply and
+    // AutoCalculate): the floating bar-plot and table windows are shown and brought up to
+    // date. The results windows install one handler for all documents; without it nothing
+    // happens.
+    using PointChangeHandler = std::function<void(CDocument&)>;
+    static void SetPointChangeHandler(PointChangeHandler fn);
+    void OnPointValuesChanged();
 
     // ---- Per-document state of subsystems ----
     template <class T> T& Extension() {

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -103,6 +104,22 @@ void CQtDrawContext::FrameRect(const CRect& rc, COLORREF cr) {
     m_p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
     m_p.fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
     m_p.fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+}
+
+void CQtDrawContext::InvertRect(const CRect& rc) {
+    Flush();
+    QRect r = DeviceRect(rc);
+    if (r.isEmpty())
+        return;
+    QPaintEngine* pEngine = m_p.paintEngine();
+    if (pEngine && pEngine->hasFeature(QPaintEngine::RasterOpModes)) {
+        const QPainter::CompositionMode old = m_p.compositionMode();
+        m_p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        m_p.fillRect(r, Qt::black);
+        m_p.setCompositionMode(old);
+    } else {
+        m_p.fillRect(r, Qt::black);
+    }
 }
 
 void CQtDrawContext::SetPen(const CPenSpec& pen) {

@@ -30,6 +30,7 @@ public:
 
     void FillRect(const CRect& rc, COLORREF cr) override;
     void FrameRect(const CRect& rc, COLORREF cr) override;
+    void InvertRect(const CRect& rc) override;
     void SetPen(const CPenSpec& pen) override;
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
