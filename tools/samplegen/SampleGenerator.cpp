@@ -474,10 +474,12 @@ void CSampleGenerator::GenerateDocument(CVavDoc& doc, const CEngineOptions& o) {
         doc.m_nExhaustStart = int16_t(std::lround(base.dExhaustOpen * 10));
         doc.m_nExhaustEnd = int16_t(std::lround(base.dCompressionStart * 10));
     } else {
-        doc.m_nAirIntakeStart = 3400;
+        // The inlet opens and the exhaust closes around the gas-exchange TDC; the diagrams
+        // count those two angles from that TDC, the other two from the firing TDC.
+        doc.m_nAirIntakeStart = -200;
         doc.m_nAirIntakeEnd = int16_t(std::lround(base.dCompressionStart * 10));
         doc.m_nExhaustStart = int16_t(std::lround(base.dExhaustOpen * 10));
-        doc.m_nExhaustEnd = 3800;
+        doc.m_nExhaustEnd = 200;
     }
     doc.m_byFiringOrder.fill(0);
     if (o.bVEngine) {

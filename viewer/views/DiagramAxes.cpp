@@ -5,11 +5,6 @@
 
 namespace {
 
-// Positions are rounded by adding one half and truncating, also for negative values.
-int RoundHalfUp(double d) {
-    return int(d + 0.5);
-}
-
 std::string Format(const char* pszFormat, double d) {
     char buf[64];
     std::snprintf(buf, sizeof buf, pszFormat, d);
@@ -67,9 +62,9 @@ void DrawPressureAxis(CDrawContext& dc, const CRect& rc, double dMin, double dMa
             // The line sits where the curves put the pressure its label shows.
             if (!(v > 0))
                 continue;
-            y = rc.bottom - RoundHalfUp(std::log(10 * v) * style.dLogK / scale * h);
+            y = rc.bottom - RoundAddHalf(std::log(10 * v) * style.dLogK / scale * h);
         } else {
-            y = rc.bottom - RoundHalfUp((t + g.dOffset) / scale * h);
+            y = rc.bottom - RoundAddHalf((t + g.dOffset) / scale * h);
         }
         dc.MoveTo(rc.left, y);
         dc.LineTo(rc.right, y);
@@ -97,14 +92,18 @@ void DrawPressureAxis(CDrawContext& dc, const CRect& rc, double dMin, double dMa
     }
 }
 
+double FirstMarkOffset(double a0, double dStep) {
+    const double q = a0 / dStep;
+    return (q - std::trunc(q)) * dStep;
+}
+
 CAngleMarks CAngleMarks::For(int a0, int a1) {
     CAngleMarks m;
     int range = a1 - a0;
     if (range <= 0)
         return m;
     m.nStep = range > 180 ? 20 : range > 90 ? 10 : range > 45 ? 5 : range > 20 ? 2 : 1;
-    double q = double(a0) / m.nStep;
-    m.dOffset = (q - std::trunc(q)) * m.nStep;
+    m.dOffset = FirstMarkOffset(a0, m.nStep);
     return m;
 }
 
@@ -122,13 +121,13 @@ void DrawAngleAxis(CDrawContext& dc, const CRect& rc, int a0, int a1, const CFon
     dc.SetFont(font);
     dc.SetPen({EPenStyle::Dash, 1, settings.crGrid});
     if (a0 < 0 && 0 < a1) {
-        int x = rc.left + RoundHalfUp(std::abs(a0) / range * (rc.right - rc.left));
+        int x = rc.left + RoundAddHalf(std::abs(a0) / range * (rc.right - rc.left));
         dc.MoveTo(x, rc.bottom);
         dc.LineTo(x, rc.top);
     }
     for (int i = 0; a0 + i * m.nStep + m.dOffset < a1; ++i) {
         double d = i * m.nStep + m.dOffset;
-        int x = rc.left + RoundHalfUp(d / range * (rc.right - rc.left - 1));
+        int x = rc.left + RoundAddHalf(d / range * (rc.right - rc.left - 1));
         dc.MoveTo(x - 1, rc.bottom - 1);
         dc.LineTo(x - 1, rc.bottom - 4);
         std::string label = CAngleMarks::Label(a0 + d).substr(0, 4);
@@ -141,5 +140,26 @@ void DrawAngleAxis(CDrawContext& dc, const CRect& rc, int a0, int a1, const CFon
         }
         if (x - ext.cx / 2 > rc.left && x + ext.cx / 2 < rc.right)
             dc.TextOut(x - ext.cx / 2, bPrinting ? rc.bottom + 2 : rc.bottom - ext.cy - 3, label);
+    }
+}
+
+void DrawAxisTicks(CDrawContext& dc, const CRect& rc, const std::vector<CAxisTick>& ticks,
+                   int nLength, const CFontSpec& font, const CDiagramSettings& settings) {
+    const bool bPrinting = dc.IsPrinting();
+    dc.SetFont(font);
+    dc.SetPen({EPenStyle::Solid, 1, settings.crGrid});
+    for (const CAxisTick& t : ticks) {
+        dc.MoveTo(t.x, rc.bottom);
+        dc.LineTo(t.x, rc.bottom - nLength);
+        const std::string label = t.strLabel.substr(0, 4);
+        const CSize ext = dc.GetTextExtent(label);
+        if (bPrinting) {
+            dc.SetBkColor(RGB(255, 255, 255));
+        } else {
+            dc.SetTextColor(settings.crGrid);
+            dc.SetBkColor(settings.crBackground);
+        }
+        if (t.x - ext.cx / 2 > rc.left && t.x + ext.cx / 2 < rc.right)
+            dc.TextOut(t.x - ext.cx / 2, bPrinting ? rc.bottom + 2 : rc.bottom - ext.cy - 3, label);
     }
 }

@@ -43,3 +43,23 @@ struct CAngleMarks {
 // Draws the angle axis (TDC line, ticks every step and their labels) into rc.
 void DrawAngleAxis(CDrawContext& dc, const CRect& rc, int a0, int a1, const CFontSpec& font,
                    const CDiagramSettings& settings);
+
+// Positions on the axes are rounded by adding one half and truncating, also below zero.
+inline int RoundAddHalf(double d) {
+    return int(d + 0.5);
+}
+// Where the first mark of an axis starting at a0 lies after a0: the fraction of a step that
+// a0 is past a multiple of it, with the sign of a0.
+double FirstMarkOffset(double a0, double dStep);
+
+// One mark of a horizontal axis: its device x and its label.
+struct CAxisTick {
+    int x = 0;
+    std::string strLabel;
+    friend bool operator==(const CAxisTick&, const CAxisTick&) = default;
+};
+// The marks of the P-V and light-spring axes: a solid tick from the bottom edge up by
+// nLength, and the first four characters of the label centred under it on paper or above
+// the edge on screen, where they fit between the left and right edges.
+void DrawAxisTicks(CDrawContext& dc, const CRect& rc, const std::vector<CAxisTick>& ticks,
+                   int nLength, const CFontSpec& font, const CDiagramSettings& settings);
