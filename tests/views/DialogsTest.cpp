@@ -1,16 +1,27 @@
+#include "AdjustTDC.h"
 #include "CylinderSelectionRules.h"
+#include "Document.h"
 #include "IniFile.h"
 #include "LSScaleDialog.h"
+#include "LightSpringDiagram.h"
+#include "LightSpringView.h"
 #include "PAScaleDialog.h"
+#include "PVDiagram.h"
 #include "PVScaleDialog.h"
+#include "PVView.h"
 #include "SyntheticEngine.h"
 #include "TempDir.h"
 #include "TipText.h"
 #include "VCylinderSelection.h"
 #include "VavDoc.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -112,4 +123,63 @@ TEST(ColorToolTip, TextSplitsAtTheFirstLineBreak) {
         EXPECT_EQ(t.strFirst, c.first);
         EXPECT_EQ(t.strSecond, c.second);
     }
+}
+
+TEST(AdjustTDC, TextsAndAngleRange) {
+    CAdjustTDC dlg;
+    EXPECT_EQ(dlg.windowTitle(), "Adjust Angle Of Ignition (Diagrams Shift)");
+    EXPECT_EQ(dlg.CurrentOnlyBox()->text(), "Current Cylinder Only.");
+    struct {
+        const char* text;
+        std::optional<float> value;
+    } cases[] = {{"1.5", 1.5f},         {" -359.9 ", -359.9f},    {"359.9", 359.9f},
+                 {"360", std::nullopt}, {"-360.0", std::nullopt}, {"abc", std::nullopt},
+                 {"", std::nullopt}};
+    for (auto& c : cases)
+        EXPECT_EQ(CAdjustTDC::ParseAngle(c.text), c.value) << c.text;
+    dlg.AngleEdit()->setText("-12.5");
+    dlg.CurrentOnlyBox()->setChecked(true);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(dlg.m_fAngle, -12.5f);
+    EXPECT_TRUE(dlg.m_bCurrentOnly);
+}
+
+TEST(DiagramScaleDialogs, PVAndLightSpringTakeTheDialogsValuesAlsoAfterCancel) {
+    CDocument wrapper(std::make_unique<CVavDoc>());
+    FillSyntheticEngine(wrapper.Doc(), 2, 2, false);
+    CPVView pv(nullptr);
+    pv.SetDocument(&wrapper);
+    CLightSpringView ls(nullptr);
+    ls.SetDocument(&wrapper);
+    // The dialog runs modally; the user's part is played once it is up.
+    auto answer = [](std::function<void(CScaleDialog&)> fn) {
+        QTimer::singleShot(0, [fn] {
+            if (auto* d = qobject_cast<CScaleDialog*>(QApplication::activeModalWidget()))
+                fn(*d);
+        });
+    };
+    // OK corrects the P-V values: min into 0...290, max at least min + 10.
+    answer([](CScaleDialog& d) {
+        d.Edit(CPVScaleDialog::MIN_PRESSURE)->setText("295");
+        d.Edit(CPVScaleDialog::FINAL_VOLUME)->setText("60");
+        d.accept();
+    });
+    pv.OnSetZoomIn();
+    EXPECT_EQ(CPVScale::Of(wrapper.Doc()), (CPVScale{300, 290, 0, 60}));
+    // Cancel: the document takes the values the dialog was filled with.
+    answer([](CScaleDialog& d) {
+        d.Edit(CPVScaleDialog::MAX_PRESSURE)->setText("50");
+        d.reject();
+    });
+    pv.OnSetZoomIn();
+    EXPECT_EQ(CPVScale::Of(wrapper.Doc()), (CPVScale{300, 290, 0, 60}));
+    // The light-spring dialog takes its two values as they are, unordered.
+    answer([](CScaleDialog& d) {
+        d.Edit(CLSScaleDialog::MAX_PRESSURE)->setText("5");
+        d.Edit(CLSScaleDialog::MIN_PRESSURE)->setText("10");
+        d.accept();
+    });
+    ls.OnSetZoomIn();
+    EXPECT_EQ(CLSScale::Of(wrapper.Doc()), (CLSScale{5, 10}));
 }

@@ -32,7 +32,7 @@ TEST(QtRender, DiagramShowsBackgroundGridAndCylinderColours) {
     s.crBackground = RGB(250, 250, 200);
     s.crGrid = RGB(0, 128, 0);
     s.bCompressCurve = false;
-    QImage img = RenderPADiagram(doc, s, 0, QSize(600, 300));
+    QImage img = RenderDiagram(doc, s, EDiagramKind::PA, 0, QSize(600, 300));
     EXPECT_EQ(img.pixel(560, 5) & 0xFFFFFF, qRgb(250, 250, 200) & 0xFFFFFF);
     EXPECT_GT(CountColor(img, qRgb(255, 0, 0)), 100); // mostly under cylinder 2
     EXPECT_GT(CountColor(img, qRgb(0, 0, 255)), 300);
@@ -76,15 +76,15 @@ TEST(QtRender, PrintedPageToPdfKeepsAnOldFileOnFailure) {
     FillSyntheticEngine(doc, 4, 2, true);
     CTempDir dir;
     const QString path = QString::fromStdString(dir.File("page.pdf"));
-    ASSERT_TRUE(WritePAPagePdf(path, doc, {}, 0, {}));
+    ASSERT_TRUE(WriteDiagramPagePdf(path, doc, {}, EDiagramKind::PA, 0, {}));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
     EXPECT_GT(f.size(), 2000);
     f.close();
     QString err;
-    EXPECT_FALSE(WritePAPagePdf(QString::fromStdString(dir.File("no/such/dir/x.pdf")), doc, {}, 0,
-                                {}, &err));
+    EXPECT_FALSE(WriteDiagramPagePdf(QString::fromStdString(dir.File("no/such/dir/x.pdf")), doc, {},
+                                     EDiagramKind::PA, 0, {}, &err));
     EXPECT_FALSE(err.isEmpty());
 }
 

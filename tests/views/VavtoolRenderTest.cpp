@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -61,6 +62,51 @@ TEST(VavtoolRender, PicturesAndPrintedPage) {
     EXPECT_EQ(Head(pdf, 4), "%PDF");
 }
 
+TEST(VavtoolRender, PVAndLightSpringPicturesPagesAndDrawingLists) {
+    CTempDir dir;
+    const std::string four = std::string(VQ_SAMPLES_DIR) + "/8cyl-4stroke-nofuel.vav";
+    struct {
+        std::string args;
+        const char* magic;
+    } cases[] = {
+        {kSample + " --view pv --cylinders 1,2 --size 320x200 -o " + dir.File("pv.png"), "\x89PNG"},
+        {kSample + " --view pv --draw-mode 2 --size 320x200 -o " + dir.File("pvlog.png"),
+         "\x89PNG"},
+        {kSample + " --view pv --scale 20,60,0,100 --print -o " + dir.File("pv.pdf"), "%PDF"},
+        {four + " --view ls --cylinders 1,5 --size 320x200 -o " + dir.File("ls.png"), "\x89PNG"},
+        {four + " --view ls --scale 0,10 --print -o " + dir.File("ls.pdf"), "%PDF"},
+    };
+    for (auto& c : cases) {
+        const std::string out = c.args.substr(c.args.rfind(' ') + 1);
+        CRun r = Render(dir, c.args);
+        EXPECT_EQ(r.nStatus, 0) << c.args << ": " << r.strErr;
+        EXPECT_EQ(Head(out, 4), std::string(c.magic).substr(0, 4)) << c.args;
+    }
+    // The drawing list alone, without a picture: the light-spring port marks are inversions.
+    const std::string list = dir.File("ls.json");
+    CRun r = Render(dir, kSample + " --view ls --drawing-list " + list);
+    ASSERT_EQ(r.nStatus, 0) << r.strErr;
+    std::ifstream f(list);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string json = ss.str();
+    EXPECT_EQ(json.rfind("{\"device\": {\"printing\":false", 0), 0u);
+    EXPECT_NE(json.find("{\"op\":\"invert\""), std::string::npos);
+    EXPECT_NE(json.find("\"text\":\"Air Intake\""), std::string::npos);
+}
+
+TEST(VavtoolRender, TraceDumpForASpreadsheet) {
+    CTempDir dir;
+    const std::string out = dir.File("dump.txt");
+    const std::string cmd = std::string(VQ_VAVTOOL) + " tracedump " + kSample + " -o " + out;
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream f(out, std::ios::binary);
+    int nLines = 0;
+    for (std::string line; std::getline(f, line); ++nLines)
+        ASSERT_EQ(std::count(line.begin(), line.end(), '\t'), 7) << nLines; // index + 6 cylinders
+    EXPECT_EQ(nLines, 3601);
+}
+
 TEST(VavtoolRender, BadArgumentsSayWhyAndWriteNothing) {
     CTempDir dir;
     const std::string out = dir.File("x.png");
@@ -73,7 +119,13 @@ TEST(VavtoolRender, BadArgumentsSayWhyAndWriteNothing) {
         {kSample + " --scale 60,-40,0,100", "--scale needs A0 < A1"},
         {kSample + " --scale 1,2,3", "--scale needs A0,A1,PMIN,PMAX"},
         {kSample + " --size 0x10", "--size needs WxH"},
-        {kSample + " --view pv", "unknown view: pv"},
+        {kSample + " --view xy", "unknown view: xy (known: pa, pv, ls)"},
+        {kSample + " --view pv --mode 1", "--mode is an option of the pa view"},
+        {kSample + " --view ls --draw-mode 2", "--draw-mode is an option of the pa and pv views"},
+        {kSample + " --view pv --scale 50,40,0,100", "--scale needs 0 <= VS < VE <= 100"},
+        {kSample + " --view pv --scale -5,40,0,100", "--scale needs 0 <= VS < VE <= 100"},
+        {kSample + " --view ls --scale 0,20,30", "--scale needs PMIN,PMAX"},
+        {kSample + " --view ls --scale 20,10", "--scale needs PMIN < PMAX"},
         {dir.File("missing.vav"), "cannot read"},
     };
     for (auto& c : cases) {

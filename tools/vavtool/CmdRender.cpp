@@ -1,9 +1,13 @@
-// vavtool render: the P-A diagram as the window shows it, or its printed page, without a
-// display, so pictures can be made in batch and compared.
+// vavtool render: a diagram view as its window shows it, or its printed page, without a
+// display, so pictures can be made in batch; the drawing list compares drawings without pixels.
 #include "Commands.h"
+#include "DiagramDraw.h"
 #include "DiagramRender.h"
+#include "DrawingList.h"
+#include "RecordingDC.h"
 #include "VavtoolCommon.h"
 
+#include "AtomicFile.h"
 #include "Settings.h"
 
 #include <QFile>
@@ -22,14 +26,63 @@ struct CRenderArgs {
     std::string strFile;
     std::string strView = "pa";
     std::string strCylinders = "1";
-    int nMode = 0;
+    int nMode = -1;
     int nDrawMode = -1;
     std::string strScale;
     std::string strSize = "1280x720";
     std::string strReference;
     bool bPrint = false;
     std::string strOut;
+    std::string strDrawingList;
 };
+
+struct CViewName {
+    const char* pszName;
+    EDiagramKind eKind;
+};
+const CViewName kViews[] = {
+    {"pa", EDiagramKind::PA}, {"pv", EDiagramKind::PV}, {"ls", EDiagramKind::LightSpring}};
+
+// The scale option of each view: its values in the order given, into the document.
+void ApplyScale(CVavDoc& doc, EDiagramKind eKind, const std::vector<int>& v) {
+    switch (eKind) {
+    case EDiagramKind::PA:
+        if (v.size() != 4)
+            throw CVavtoolError("--scale needs A0,A1,PMIN,PMAX");
+        if (v[1] <= v[0] || v[3] <= v[2])
+            throw CVavtoolError("--scale needs A0 < A1 and PMIN < PMAX");
+        doc.m_nPaInitialAngle = v[0];
+        doc.m_nPaFinalAngle = v[1];
+        doc.m_nPaMinPressure = v[2];
+        doc.m_nPaMaxPressure = v[3];
+        break;
+    case EDiagramKind::PV:
+        if (v.size() != 4)
+            throw CVavtoolError("--scale needs VS,VE,PMIN,PMAX");
+        if (v[0] < 0 || v[1] <= v[0] || v[1] > 100 || v[3] <= v[2])
+            throw CVavtoolError("--scale needs 0 <= VS < VE <= 100 and PMIN < PMAX");
+        doc.m_nPvInitialVolume = v[0];
+        doc.m_nPvFinalVolume = v[1];
+        doc.m_nPvMinPressure = v[2];
+        doc.m_nPvMaxPressure = v[3];
+        break;
+    case EDiagramKind::LightSpring:
+        if (v.size() != 2)
+            throw CVavtoolError("--scale needs PMIN,PMAX");
+        if (v[1] <= v[0])
+            throw CVavtoolError("--scale needs PMIN < PMAX");
+        doc.m_nLsMinPressure = v[0];
+        doc.m_nLsMaxPressure = v[1];
+        break;
+    }
+}
+
+// Writes text whole or not at all.
+void WriteText(const std::string& strPath, const std::string& text) {
+    if (!WriteFileAtomically(strPath,
+                             std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())))
+        throw CVavtoolError("cannot write " + strPath);
+}
 
 std::vector<int> ParseInts(const std::string& s, char sep, const char* pszWhat) {
     std::vector<int> out;
@@ -50,8 +103,22 @@ std::vector<int> ParseInts(const std::string& s, char sep, const char* pszWhat) 
 }
 
 void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
-    if (a.strView != "pa")
-        throw CVavtoolError("unknown view: " + a.strView + " (known: pa)");
+    const CViewName* view = nullptr;
+    for (const CViewName& v : kViews)
+        if (a.strView == v.pszName)
+            view = &v;
+    if (!view)
+        throw CVavtoolError("unknown view: " + a.strView + " (known: pa, pv, ls)");
+    if (a.nMode >= 0 && view->eKind != EDiagramKind::PA)
+        throw CVavtoolError("--mode is an option of the pa view");
+    if (a.nDrawMode >= 0 && view->eKind == EDiagramKind::LightSpring)
+        throw CVavtoolError("--draw-mode is an option of the pa and pv views");
+    if (a.strOut.empty() && a.strDrawingList.empty())
+        throw CVavtoolError("render needs -o OUT or --drawing-list OUT.json");
+    const int nMode = std::max(a.nMode, 0);
+    std::vector<int> wh = ParseInts(a.strSize, 'x', "size");
+    if (wh.size() != 2 || wh[0] < 1 || wh[1] < 1 || wh[0] > 16000 || wh[1] > 16000)
+        throw CVavtoolError("--size needs WxH between 1x1 and 16000x16000");
     std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
     int n = std::min<int>(doc->m_nCylinders, doc->CylinderRecords());
     for (int i = 0; i < doc->CylinderRecords(); ++i)
@@ -87,19 +154,21 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
         ref.strEngineType = refDoc->m_strEngineType;
         ref.tMeasured = refDoc->m_tMeasured;
     }
-    if (!a.strScale.empty()) {
-        std::vector<int> v = ParseInts(a.strScale, ',', "scale");
-        if (v.size() != 4)
-            throw CVavtoolError("--scale needs A0,A1,PMIN,PMAX");
-        if (v[1] <= v[0] || v[3] <= v[2])
-            throw CVavtoolError("--scale needs A0 < A1 and PMIN < PMAX");
-        doc->m_nPaInitialAngle = v[0];
-        doc->m_nPaFinalAngle = v[1];
-        doc->m_nPaMinPressure = v[2];
-        doc->m_nPaMaxPressure = v[3];
-    }
-
+    if (!a.strScale.empty())
+        ApplyScale(*doc, view->eKind, ParseInts(a.strScale, ',', "scale"));
     const CDiagramSettings settings = MakeDiagramSettings(appSettings);
+
+    if (!a.strDrawingList.empty()) {
+        // The drawing without pixels, with the fixed text metrics of the recording context.
+        CRecordingDC rec(a.bPrint);
+        if (a.bPrint)
+            DrawDiagramPage(rec, *doc, settings, view->eKind, nMode, A4PrintableRect(600), ref);
+        else
+            DrawDiagramWindow(rec, *doc, settings, view->eKind, nMode, CRect{0, 0, wh[0], wh[1]});
+        WriteText(a.strDrawingList, DrawingListJson(rec));
+    }
+    if (a.strOut.empty())
+        return;
 
     // Fonts and painting need a GUI application; without a display it runs offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -111,14 +180,11 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
     const QString out = QString::fromStdString(a.strOut);
     if (a.bPrint) {
         QString err;
-        if (!WritePAPagePdf(out, *doc, settings, a.nMode, ref, &err))
+        if (!WriteDiagramPagePdf(out, *doc, settings, view->eKind, nMode, ref, &err))
             throw CVavtoolError(err.toStdString());
         return;
     }
-    std::vector<int> wh = ParseInts(a.strSize, 'x', "size");
-    if (wh.size() != 2 || wh[0] < 1 || wh[1] < 1 || wh[0] > 16000 || wh[1] > 16000)
-        throw CVavtoolError("--size needs WxH between 1x1 and 16000x16000");
-    QImage img = RenderPADiagram(*doc, settings, a.nMode, QSize(wh[0], wh[1]));
+    QImage img = RenderDiagram(*doc, settings, view->eKind, nMode, QSize(wh[0], wh[1]));
     // Written beside the target first, so a failure leaves an existing picture as it was.
     const QString tmp = out + QStringLiteral(".part");
     const QByteArray fmt = QFileInfo(out).suffix().toLower().toLatin1();
@@ -133,21 +199,24 @@ CCommandRegistrar reg("render", [](CLI::App& app, CVavtoolOptions& opts) {
     auto args = std::make_shared<CRenderArgs>();
     CLI::App* cmd = app.add_subcommand("render", "draw a diagram view into a picture or PDF");
     cmd->add_option("file", args->strFile, "measurement file (.vav)")->required();
-    cmd->add_option("--view", args->strView, "diagram: pa")->capture_default_str();
+    cmd->add_option("--view", args->strView, "diagram: pa (P-A), pv (P-V), ls (light spring)")
+        ->capture_default_str();
     cmd->add_option("--cylinders", args->strCylinders, "selected cylinders, e.g. 1,3")
         ->capture_default_str();
-    cmd->add_option("--mode", args->nMode, "curves: 0 pressure, 1 fuel, 2 both")
-        ->check(CLI::Range(0, 2))
-        ->capture_default_str();
-    cmd->add_option("--draw-mode", args->nDrawMode,
-                    "\"Draw DP_DF\": 0 plain, 1 difference curves, 2 logarithmic")
+    cmd->add_option("--mode", args->nMode, "pa curves: 0 pressure (default), 1 fuel, 2 both")
         ->check(CLI::Range(0, 2));
-    cmd->add_option("--scale", args->strScale, "A0,A1,PMIN,PMAX (degrees, bar)");
+    cmd->add_option("--draw-mode", args->nDrawMode,
+                    "\"Draw DP_DF\" of pa and pv: 0 plain, 1 difference curves, 2 logarithmic")
+        ->check(CLI::Range(0, 2));
+    cmd->add_option("--scale", args->strScale,
+                    "pa: A0,A1,PMIN,PMAX (degrees, bar); pv: VS,VE,PMIN,PMAX (percent, bar); "
+                    "ls: PMIN,PMAX (bar)");
     cmd->add_option("--size", args->strSize, "picture size WxH")->capture_default_str();
     cmd->add_option("--reference", args->strReference, "reference measurement to show");
     cmd->add_flag("--print", args->bPrint, "the printed page as PDF");
-    cmd->add_option("-o,--output", args->strOut, "picture (.png) or, with --print, PDF file")
-        ->required();
+    cmd->add_option("-o,--output", args->strOut, "picture (.png) or, with --print, PDF file");
+    cmd->add_option("--drawing-list", args->strDrawingList,
+                    "the drawing operations as JSON (fixed text metrics), for comparisons");
     cmd->callback([args, &opts] { RunRender(*args, opts); });
 });
 

@@ -38,7 +38,8 @@ bool IsDiagramTemplate(const CDocTemplate* t) {
 }
 } // namespace
 
-CMainFrame::CMainFrame(CVavApp* pApp, QWidget* pParent) : QMainWindow(pParent), m_pApp(pApp) {
+CMainFrame::CMainFrame(CVavApp* pApp, QWidget* pParent)
+    : QMainWindow(pParent), m_fnQueryLockKeys(QueryLockKeys), m_pApp(pApp) {
     InitAppResources();
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QString::fromLatin1(kAppTitle));
@@ -79,14 +80,14 @@ void CMainFrame::CreateStatusBar() {
     m_pMessagePane2->setMinimumWidth(160);
     sb->addWidget(m_pMessagePane, 1);
     sb->addPermanentWidget(m_pMessagePane2);
-    for (const char* text : {"CAP", "NUM", "SCRL"}) {
+    for (const char* text : {"CAPS", "NUM", "SCRL"}) {
         auto* l = new QLabel(QString::fromLatin1(text), sb);
         l->setObjectName(QStringLiteral("Indicator%1").arg(QLatin1String(text)));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setAlignment(Qt::AlignCenter);
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 10);
-        // The lock states cannot be read portably; the panes stay greyed.
+        // Greyed while the key's lock is off, as the indicators always were.
         l->setEnabled(false);
         sb->addPermanentWidget(l);
         m_indicators.push_back(l);
@@ -181,6 +182,14 @@ void CMainFrame::UpdateCommandUI() {
             a->setChecked(bKnown && ui.m_bChecked);
     }
     BuildMenuBar(ctx.pDoc != nullptr || !m_pMdiArea->subWindowList().isEmpty());
+    UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators() {
+    const std::optional<CLockKeys> keys = m_fnQueryLockKeys ? m_fnQueryLockKeys() : std::nullopt;
+    const bool on[3] = {keys && keys->bCaps, keys && keys->bNum, keys && keys->bScroll};
+    for (size_t i = 0; i < m_indicators.size() && i < 3; ++i)
+        m_indicators[i]->setEnabled(on[i]);
 }
 
 bool CMainFrame::OnUpdateCommand(CCmdUI& ui) {
@@ -364,9 +373,13 @@ void CMainFrame::OnFrameActivated(CMdiChildFrame* pOld, CMdiChildFrame* pNew) {
     if (m_pApp)
         m_pApp->Settings().m_bUseReference = doc.m_bReference != 0;
     if (CView* v = pNew->GetView()) {
+        // A P-α view whose current cylinder has a fuel trace shows its fuel mode on the bar.
         const int mode = v->GetCurveMode();
-        if (mode >= 0)
-            m_pCylinderBar->SetCurveButtons(mode == 0 || mode == 2, mode == 1 || mode == 2);
+        const CCylinder* cur = mode >= 0 ? doc.GetCylinder(v->GetCurrentCylinder()) : nullptr;
+        if (cur && cur->m_bHasFuel && mode == 2)
+            m_pCylinderBar->SetCurveButtons(true, true);
+        else if (cur && cur->m_bHasFuel && mode == 1)
+            m_pCylinderBar->SetCurveButtons(m_pCylinderBar->PressureChecked(), true);
         v->OnActivateView(true);
         v->update();
     }
@@ -425,10 +438,10 @@ void CMainFrame::OnCylinderCommand(int nId) {
     for (int i = 0; i < std::min<int>(doc.CylinderRecords(), CPagerDlgBar::kMaxCylinders); ++i)
         doc.GetCylinder(i)->m_bSelected = flags[size_t(i)] ? 1 : 0;
     (void)nId;
-    // Every P-α view of the document draws the new selection.
-    CDocTemplate* pa = m_pApp ? m_pApp->GetDocTemplate(IDR_PATYPE) : nullptr;
+    // Every diagram view of the document draws the new selection; a P-V or light-spring
+    // window beside the P-α window would otherwise keep the old curves.
     for (CMdiChildFrame* f : pDoc->Frames())
-        if (f->GetDocTemplate() == pa && f->GetView())
+        if (IsDiagramTemplate(f->GetDocTemplate()) && f->GetView())
             f->GetView()->OnUpdate(nullptr, kHintCylinderSelection, nullptr);
 }
 
@@ -452,6 +465,17 @@ void CMainFrame::SetMessageText(const QString& strText) {
 
 QString CMainFrame::MessageText() const {
     return m_pMessagePane->text();
+}
+
+void CMainFrame::SetPaneText(int nPane, const QString& strText) {
+    if (nPane == 0)
+        SetMessageText(strText);
+    else
+        m_pMessagePane2->setText(strText);
+}
+
+QString CMainFrame::PaneText(int nPane) const {
+    return nPane == 0 ? m_pMessagePane->text() : m_pMessagePane2->text();
 }
 
 void CMainFrame::OpenDroppedFiles(const QStringList& files) {

@@ -2,11 +2,14 @@
 
 #include "CmdUI.h"
 #include "CommandRegistry.h"
+#include "LockKeys.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class CDocTemplate;
@@ -94,6 +97,11 @@ public:
     // ---- Status bar ----
     void SetMessageText(const QString& strText);
     QString MessageText() const;
+    // Text of a message pane: 0 the prompts, 1 the second pane (the P-α readout).
+    void SetPaneText(int nPane, const QString& strText);
+    QString PaneText(int nPane) const;
+    // Where the CAPS, NUM and SCRL panes read the lock keys (replaced in tests).
+    std::function<std::optional<CLockKeys>()> m_fnQueryLockKeys;
 
     // ---- Files ----
     // Files dropped on the window open one after another as from File Open.
@@ -120,6 +128,7 @@ private:
     void CreateAccelerators();
     void OnSubWindowActivated(QMdiSubWindow* pWnd);
     void UpdateMainTitle();
+    void UpdateIndicators();
     QAction* AddAction(int nId, const QString& strText, const QString& strPrompt = {});
     void FillRecentMenu(QMenu* pMenu);
 

@@ -47,7 +47,8 @@ void CVavApp::RegisterShellCommands() {
         if (dlg.exec() != QDialog::Accepted)
             return;
         dlg.ApplyToSettings();
-        ctx.pDoc->UpdateAllViews(nullptr, kHintSettings);
+        // Colours, curves and wording are the whole program's: every document redraws.
+        UpdateAllDocuments(kHintSettings);
     });
 
     // Diagram and report windows; a kind is offered once its view is plugged in.

@@ -110,7 +110,9 @@ bool CVavApp::InitInstance(const QStringList& args) {
     // The socket layer needs no start-up here, and dialogs take the desktop's colours.
     step("sockets");
     step("dialog colours");
-    // The recent-file list lives in the settings file and is read when shown.
+    // The recent-file list lives in the settings file and is read when shown; the framework's
+    // own profile value is read here.
+    m_pSettings->LoadFrameworkProfile();
     step("recent file list");
     RegisterDocTemplates();
     RegisterShellCommands();
@@ -250,6 +252,12 @@ void CVavApp::RemoveDocument(CDocument* pDoc) {
     // Deleted by the event loop; whatever it has not reached when the program ends goes then.
     m_closed.erase(std::remove(m_closed.begin(), m_closed.end(), nullptr), m_closed.end());
     m_closed.emplace_back(pDoc);
+}
+
+void CVavApp::UpdateAllDocuments(int nHint) {
+    for (CDocument* d : std::vector<CDocument*>(m_documents))
+        if (!d->IsClosing())
+            d->UpdateAllViews(nullptr, nHint);
 }
 
 bool CVavApp::SaveAllModified() {

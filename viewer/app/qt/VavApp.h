@@ -85,6 +85,8 @@ public:
     bool SaveAllModified();
     // Closes every document without asking.
     void CloseAllDocuments();
+    // Settings every diagram reads changed: all views of every open document are updated.
+    void UpdateAllDocuments(int nHint);
 
     // ---- Files and help ----
     void OnFileOpen();

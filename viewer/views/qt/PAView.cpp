@@ -8,20 +8,16 @@
 #include "PADiagram.h"
 #include "PAScaleDialog.h"
 #include "PagerDlgBar.h"
-#include "PrintedPage.h"
-#include "QtDrawContext.h"
 #include "Settings.h"
+#include "VavApp.h"
 #include "VavDoc.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 
-CPAView::CPAView(CSettings* pSettings, QWidget* pParent) : CView(pParent), m_pSettings(pSettings) {
+CPAView::CPAView(CSettings* pSettings, QWidget* pParent) : CDiagramView(pSettings, pParent) {
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(1, 1);
     m_tipTimer.setSingleShot(true);
     m_tipTimer.setInterval(kTipTimeoutMs);
     connect(&m_tipTimer, &QTimer::timeout, this, &CPAView::HideTip);
@@ -31,18 +27,11 @@ CPAView::~CPAView() {
     delete m_pTip;
 }
 
-QString CPAView::GetViewTitle() const {
-    if (!GetDocument())
-        return QStringLiteral("P-A");
-    return QString::fromLatin1(DiagramCaption(Doc(), EDiagramKind::PA).c_str());
-}
-
 void CPAView::OnInitialUpdate() {
     // The tracking tooltip: a child window of ours, shown where the cursor reads.
     m_pTip = new CColorToolTipCtrl(this);
     m_pTip->SetMaxTipWidth(300);
-    if (CMdiChildFrame* f = GetParentFrame())
-        f->SetTitle(GetViewTitle());
+    SetFrameCaption();
     m_nCurveMode = 0;
     if (CMdiChildFrame* f = GetParentFrame(); f && f->GetMainFrame()) {
         if (CPagerDlgBar* bar = f->GetMainFrame()->CylinderBar();
@@ -67,61 +56,28 @@ void CPAView::OnInitialUpdate() {
     InvalidateDiagram();
 }
 
-void CPAView::OnUpdate(CView*, int, void*) {
-    InvalidateDiagram();
-}
-
 void CPAView::SetCurveMode(int nMode) {
     m_nCurveMode = nMode;
     InvalidateDiagram();
 }
 
-CDiagramSettings CPAView::DiagramSettings() const {
-    return m_pSettings ? MakeDiagramSettings(*m_pSettings) : CDiagramSettings{};
+void CPAView::DrawDiagram(CDrawContext& dc, const CRect& rcClient) {
+    CPADiagram(Doc(), DiagramSettings()).DrawScreen(dc, rcClient, m_nCurveMode);
 }
 
-void CPAView::InvalidateDiagram() {
-    m_bImageValid = false;
-    update();
-}
-
-void CPAView::RenderDiagram() {
-    const QSize sz = size();
-    if (m_image.size() != sz)
-        m_image = QImage(sz, QImage::Format_RGB32);
-    if (sz.isEmpty())
-        return;
-    QPainter p(&m_image);
-    CDiagramSettings s = DiagramSettings();
-    CQtDrawContext dc(p, false, m_image.depth());
-    CPADiagram diagram(Doc(), s);
-    diagram.DrawScreen(dc, ClientRect(), m_nCurveMode);
-    dc.Flush();
-    m_bImageValid = true;
-    ++m_nDiagramDraws;
-}
-
-const QImage& CPAView::DiagramImage() {
-    if (!m_bImageValid || m_image.size() != size())
-        RenderDiagram();
-    return m_image;
+void CPAView::DrawPage(CDrawContext& dc, const CRect& rcPage, const CPageReference& ref) {
+    CPADiagram(Doc(), DiagramSettings()).DrawPrintedPage(dc, rcPage, m_nCurveMode, ref);
 }
 
 void CPAView::UpdateReadoutText() {
     m_strStatus = QString::fromStdString(UpdateReadout(Doc()));
     if (CMdiChildFrame* f = GetParentFrame(); f && f->GetMainFrame())
-        f->GetMainFrame()->SetMessageText(m_strStatus);
+        f->GetMainFrame()->SetPaneText(1, m_strStatus);
 }
 
-void CPAView::paintEvent(QPaintEvent* pEvent) {
-    if (!GetDocument())
-        return;
-    if (!m_bImageValid || m_image.size() != size())
-        RenderDiagram();
+void CPAView::PaintOverlay(QPainter& p, const QRect& r) {
+    // The readout and the current cylinder are renewed at every paint.
     UpdateReadoutText();
-    QPainter p(this);
-    const QRect r = pEvent->rect();
-    p.drawImage(r, m_image, r);
     // Cursor and rubber band invert what lies under them, as they always have.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setCompositionMode(QPainter::RasterOp_NotDestination);
@@ -132,12 +88,12 @@ void CPAView::paintEvent(QPaintEvent* pEvent) {
         p.drawRect(m_rcDragShown.adjusted(0, 0, -1, -1));
 }
 
-void CPAView::resizeEvent(QResizeEvent*) {
+void CPAView::resizeEvent(QResizeEvent* pEvent) {
     if (!m_bCursorPlaced && width() > 0) {
         m_nCursorX = width() / 2;
         m_bCursorPlaced = true;
     }
-    m_bImageValid = false;
+    CDiagramView::resizeEvent(pEvent);
 }
 
 void CPAView::DrawCursor(int x, bool bErase) {
@@ -189,7 +145,15 @@ void CPAView::SetDragRect(const QRect& rc) {
 }
 
 void CPAView::mousePressEvent(QMouseEvent* pEvent) {
-    if (pEvent->button() != Qt::LeftButton || !GetDocument()) {
+    if (!GetDocument()) {
+        CView::mousePressEvent(pEvent);
+        return;
+    }
+    if (pEvent->button() == Qt::RightButton) {
+        OnContextMenu(pEvent->globalPosition().toPoint());
+        return;
+    }
+    if (pEvent->button() != Qt::LeftButton) {
         CView::mousePressEvent(pEvent);
         return;
     }
@@ -273,10 +237,21 @@ void CPAView::OnSetZoomIn() {
 void CPAView::OnToggleDrawMode() {
     if (m_pSettings)
         m_pSettings->m_nDrawDpDf = NextDrawMode(m_pSettings->m_nDrawDpDf);
+    // The mode is the whole program's: every document's diagrams draw with it.
+    if (CVavApp* app = CVavApp::Instance())
+        app->UpdateAllDocuments(kHintSettings);
     InvalidateDiagram();
 }
 
 bool CPAView::OnCommand(int nId) {
+    if (nId >= kApplyFirst && nId <= kApplyLast) {
+        OnApplyCursorPosition(nId);
+        return true;
+    }
+    if (nId >= kMoveFirst && nId <= kMoveLast) {
+        OnMoveCursorTo(nId);
+        return true;
+    }
     switch (nId) {
     case ID_ZOOM_IN:
         OnZoomIn();
@@ -302,22 +277,27 @@ bool CPAView::OnCommand(int nId) {
     case ID_NEXT_POINT_SHIFT:
         OnMoveCursor(1.0);
         return true;
-    case ID_EDIT_COPY:
-        OnEditCopy();
+    case ID_AUTOCALCULATE:
+        OnAutoCalculate();
         return true;
-    case ID_FILE_PRINT:
-        OnFilePrint();
+    case ID_SMOOTH:
+        OnSmooth();
         return true;
-    case ID_FILE_PRINT_PREVIEW:
-        OnFilePrintPreview();
+    case ID_SERVICE:
+        OnService();
         return true;
     default:
-        return false;
+        return CDiagramView::OnCommand(nId);
     }
 }
 
 bool CPAView::OnUpdateCommand(CCmdUI& ui) {
-    switch (ui.m_nID) {
+    const int id = ui.m_nID;
+    if ((id >= kApplyFirst && id <= kApplyLast) || (id >= kMoveFirst && id <= kMoveLast)) {
+        ui.Enable(true);
+        return true;
+    }
+    switch (id) {
     case ID_ZOOM_IN:
     case ID_ZOOM_OUT:
     case ID_SET_ZOOM_IN:
@@ -326,12 +306,12 @@ bool CPAView::OnUpdateCommand(CCmdUI& ui) {
     case ID_NEXT_POINT:
     case ID_PREV_POINT_SHIFT:
     case ID_NEXT_POINT_SHIFT:
-    case ID_EDIT_COPY:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
+    case ID_AUTOCALCULATE:
+    case ID_SMOOTH:
+    case ID_SERVICE:
         ui.Enable(true);
         return true;
     default:
-        return false;
+        return CDiagramView::OnUpdateCommand(ui);
     }
 }

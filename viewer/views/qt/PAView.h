@@ -1,21 +1,22 @@
 #pragma once
 
-#include "DiagramSettings.h"
+#include "DiagramView.h"
 #include "PAViewCore.h"
-#include "View.h"
+#include "PointCommands.h"
 
-#include <QImage>
 #include <QRect>
 #include <QTimer>
 
+#include <functional>
+#include <set>
+
 class CColorToolTipCtrl;
-class CSettings;
-class QPrinter;
+class QMenu;
 
 // The pressure-crank-angle diagram window. The drawing and the rules live in the core
-// (CPADiagram, CPAViewCore); this class turns events into them. The diagram is drawn once
-// into an image and kept: cursor moves and the rubber band repaint only the pixels they touch.
-class CPAView : public CView, public CPAViewCore {
+// (CPADiagram, CPAViewCore, CPointCommands); this class turns events into them. The diagram is
+// kept as an image: cursor moves and the rubber band repaint only the pixels they touch.
+class CPAView : public CDiagramView, public CPAViewCore, private CPointCommandHost {
     Q_OBJECT
 
 public:
@@ -26,12 +27,11 @@ public:
     explicit CPAView(CSettings* pSettings, QWidget* pParent = nullptr);
     ~CPAView() override;
 
+    EDiagramKind Kind() const override { return EDiagramKind::PA; }
     void OnInitialUpdate() override;
-    void OnUpdate(CView* pSender, int lHint, void* pHint) override;
     int GetCurveMode() const override { return m_nCurveMode; }
     void SetCurveMode(int nMode) override;
     int GetCurrentCylinder() const override { return int(m_nCurrentCylinder); }
-    QString GetViewTitle() const override;
     bool OnCommand(int nId) override;
     bool OnUpdateCommand(CCmdUI& ui) override;
 
@@ -42,33 +42,49 @@ public:
     void OnToggleDrawMode();
     // Cursor keys: dDelta degrees.
     void OnMoveCursor(double dDelta);
-    void OnEditCopy();
-    void OnFilePrint();
-    void OnFilePrintPreview();
-    // The printed page onto a printer (also used by the preview).
-    void PrintPage(QPrinter& printer);
+    // Point commands: move the cursor to a point (32950 ... 32962), apply the cursor position
+    // to one (32937 ... 32949), AutoCalculate (32963).
+    void OnMoveCursorTo(int nId);
+    void OnApplyCursorPosition(int nId);
+    void OnAutoCalculate();
+    // Smooth Diagram; Shift held removes spikes only.
+    void OnSmooth();
+    // The service command of Home and the Ctrl+Shift letters.
+    void OnService();
 
-    // The settings as the diagram reads them now ("Filter" values from the store).
-    CDiagramSettings DiagramSettings() const;
+    // The context menu for the current cylinder (the caller owns it); its items carry their
+    // command ids in data().
+    QMenu* CreateContextMenu();
+
     CColorToolTipCtrl* ToolTip() const { return m_pTip; }
-    // The image of the diagram without cursor and rubber band (drawn when needed).
-    const QImage& DiagramImage();
-    // Number of times the diagram was drawn (cursor moves and drags must not add to it).
-    int DiagramDraws() const { return m_nDiagramDraws; }
     QString StatusText() const { return m_strStatus; }
+    // Replaces the "Adjust Angle Of Ignition (Diagrams Shift)" dialog (tests).
+    std::function<bool(float&, bool&)> m_fnAdjustTdcDialog;
+    // Where the service key G writes "Dump.txt" (empty: the current folder).
+    std::string m_strDumpFolder;
 
 protected:
-    void paintEvent(QPaintEvent* pEvent) override;
+    void DrawDiagram(CDrawContext& dc, const CRect& rcClient) override;
+    void DrawPage(CDrawContext& dc, const CRect& rcPage, const CPageReference& ref) override;
+    void PaintOverlay(QPainter& painter, const QRect& rcUpdate) override;
+    bool event(QEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    void focusOutEvent(QFocusEvent* pEvent) override;
 
 private:
-    CRect ClientRect() const { return CRect{0, 0, width(), height()}; }
-    void InvalidateDiagram();
-    void RenderDiagram();
+    // ---- CPointCommandHost ----
+    bool IsKeyDown(char cLetter) const override;
+    bool AdjustTdcDialog(float& fAngle, bool& bCurrentOnly) override;
+    void Repaint() override;
+    void UpdateAllViews(int nHint) override;
+    void ShowFloatingWindows() override;
+
+    CPointCommands PointCommands();
+    void OnContextMenu(const QPoint& ptGlobal);
     void UpdateReadoutText();
     void DrawCursor(int x, bool bErase);
     void ShowTip(bool bFromKeys);
@@ -76,13 +92,11 @@ private:
     void SetDragRect(const QRect& rc);
     static QRegion Outline(const QRect& rc);
 
-    CSettings* m_pSettings;
     CColorToolTipCtrl* m_pTip = nullptr;
     QTimer m_tipTimer;
-    QImage m_image;
-    bool m_bImageValid = false;
-    int m_nDiagramDraws = 0;
     bool m_bCursorPlaced = false;
     QRect m_rcDragShown;
     QString m_strStatus;
+    // Letter keys held down, for the service command.
+    std::set<int> m_heldKeys;
 };

@@ -3,9 +3,11 @@
 #include "CommandRegistry.h"
 #include "DocTemplate.h"
 #include "Document.h"
+#include "LightSpringView.h"
 #include "MainFrame.h"
 #include "PAFrame.h"
 #include "PAView.h"
+#include "PVView.h"
 #include "PagerDlgBar.h"
 #include "Settings.h"
 #include "VCylinderSelection.h"
@@ -45,9 +47,14 @@ void RegisterDiagramViews(CVavApp& app) {
         t->SetViewFactory([pSettings] { return new CPAView(pSettings); });
         t->SetFrameFactory([] { return new CPAFrame; });
     }
-    for (int id : {IDR_PVTYPE, IDR_LIGHTSPRINGTYPE})
-        if (CDocTemplate* t = app.GetDocTemplate(id))
-            t->SetFrameFactory([] { return new CPAFrame; });
+    if (CDocTemplate* t = app.GetDocTemplate(IDR_PVTYPE)) {
+        t->SetViewFactory([pSettings] { return new CPVView(pSettings); });
+        t->SetFrameFactory([] { return new CPAFrame; });
+    }
+    if (CDocTemplate* t = app.GetDocTemplate(IDR_LIGHTSPRINGTYPE)) {
+        t->SetViewFactory([pSettings] { return new CLightSpringView(pSettings); });
+        t->SetFrameFactory([] { return new CPAFrame; });
+    }
     app.Commands().Add(ID_CYLINDER_COLORS, CCommandRegistry::EOwner::Document,
                        [&app](const CCommandContext& ctx) { OnCylinderColors(app, ctx); });
 }

@@ -1,6 +1,6 @@
 #include "DiagramRender.h"
 
-#include "PADiagram.h"
+#include "DiagramDraw.h"
 #include "QtDrawContext.h"
 #include "VavDoc.h"
 
@@ -11,25 +11,25 @@
 
 #include <cstdio>
 
-void PaintPADiagram(QPainter& painter, const CVavDoc& doc, const CDiagramSettings& settings,
-                    int nCurveMode, QSize size) {
+void PaintDiagram(QPainter& painter, const CVavDoc& doc, const CDiagramSettings& settings,
+                  EDiagramKind eKind, int nCurveMode, QSize size) {
     CQtDrawContext dc(painter, false, painter.device() ? painter.device()->depth() : 32);
-    CPADiagram(doc, settings).DrawScreen(dc, CRect{0, 0, size.width(), size.height()}, nCurveMode);
+    DrawDiagramWindow(dc, doc, settings, eKind, nCurveMode,
+                      CRect{0, 0, size.width(), size.height()});
 }
 
-QImage RenderPADiagram(const CVavDoc& doc, const CDiagramSettings& settings, int nCurveMode,
-                       QSize size) {
+QImage RenderDiagram(const CVavDoc& doc, const CDiagramSettings& settings, EDiagramKind eKind,
+                     int nCurveMode, QSize size) {
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    PaintPADiagram(p, doc, settings, nCurveMode, size);
+    PaintDiagram(p, doc, settings, eKind, nCurveMode, size);
     p.end();
     return img;
 }
 
-void PaintPAPage(QPainter& painter, QPagedPaintDevice& device, const CVavDoc& doc,
-                 const CDiagramSettings& settings, int nCurveMode, const CPageReference& ref,
-                 bool bGrayScale) {
+void PaintPage(QPainter& painter, QPagedPaintDevice& device, bool bGrayScale,
+               const std::function<void(CDrawContext&, const CRect&)>& fnDraw) {
     QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     // The painter's origin is the printable area's corner.
     CRect rc{0, 0, page.width(), page.height()};
@@ -40,11 +40,20 @@ void PaintPAPage(QPainter& painter, QPagedPaintDevice& device, const CVavDoc& do
         nColors = 2;
     }
     CQtDrawContext dc(painter, true, nBits, nColors, device.logicalDpiX());
-    CPADiagram(doc, settings).DrawPrintedPage(dc, rc, nCurveMode, ref);
+    fnDraw(dc, rc);
 }
 
-bool WritePAPagePdf(const QString& strPath, const CVavDoc& doc, const CDiagramSettings& settings,
-                    int nCurveMode, const CPageReference& ref, QString* pError) {
+void PaintDiagramPage(QPainter& painter, QPagedPaintDevice& device, const CVavDoc& doc,
+                      const CDiagramSettings& settings, EDiagramKind eKind, int nCurveMode,
+                      const CPageReference& ref, bool bGrayScale) {
+    PaintPage(painter, device, bGrayScale, [&](CDrawContext& dc, const CRect& rc) {
+        DrawDiagramPage(dc, doc, settings, eKind, nCurveMode, rc, ref);
+    });
+}
+
+bool WriteDiagramPagePdf(const QString& strPath, const CVavDoc& doc,
+                         const CDiagramSettings& settings, EDiagramKind eKind, int nCurveMode,
+                         const CPageReference& ref, QString* pError) {
     // Written beside the target first, so a failure leaves an existing file as it was.
     const QString tmp = strPath + QStringLiteral(".part");
     {
@@ -52,7 +61,7 @@ bool WritePAPagePdf(const QString& strPath, const CVavDoc& doc, const CDiagramSe
         pdf.setResolution(600);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-        pdf.setTitle(QString::fromStdString(DiagramCaption(doc, EDiagramKind::PA)));
+        pdf.setTitle(QString::fromStdString(DiagramCaption(doc, eKind)));
         QPainter p;
         if (!p.begin(&pdf)) {
             if (pError)
@@ -60,7 +69,7 @@ bool WritePAPagePdf(const QString& strPath, const CVavDoc& doc, const CDiagramSe
             QFile::remove(tmp);
             return false;
         }
-        PaintPAPage(p, pdf, doc, settings, nCurveMode, ref);
+        PaintDiagramPage(p, pdf, doc, settings, eKind, nCurveMode, ref);
         p.end();
     }
     if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(strPath).constData()) !=
