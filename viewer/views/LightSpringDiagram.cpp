@@ -1,5 +1,6 @@
 #include "LightSpringDiagram.h"
 
+#include "DiagramTraces.h"
 #include "VavDoc.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ void CLSScale::StoreTo(CVavDoc& doc) const {
 }
 
 namespace {
-
-int Sample(const CCylinder& c, int i) {
-    return int16_t(c.GetPressure(i));
-}
-
-int SelectableCount(const CVavDoc& doc) {
-    return std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
-}
 
 // Shares of the rectangle's height above the air-intake and exhaust marks.
 constexpr double kIntakeTop = 0.18181818181818182; // 2/11
@@ -68,11 +61,11 @@ CRect CLightSpringDiagram::ScreenRect(const CRect& rcClient) {
 }
 
 int CLightSpringDiagram::Strokes() const {
-    return m_doc.m_nStrokes == 4 ? 4 : 2;
+    return DiagramStrokes(m_doc);
 }
 
 bool CLightSpringDiagram::ReferenceShown() const {
-    return m_doc.m_bReference && m_settings.bUseReference;
+    return ::ReferenceShown(m_doc, m_settings);
 }
 
 CLogicalMapping CLightSpringDiagram::Mapping(const CRect& rc) const {
@@ -185,7 +178,7 @@ void CLightSpringDiagram::DrawCurves(CDrawContext& dc, const CRect& rc) const {
     const int x0 = 10 * m_nAs + 1800, x1 = 10 * m_nAe + 1800;
     const int lo = 10 * m_scale.pMin, hi = 10 * m_scale.pMax;
     const bool bRef = ReferenceShown();
-    for (int c = 0; c < SelectableCount(m_doc); ++c) {
+    for (int c = 0; c < DrawableCylinders(m_doc); ++c) {
         const CCylinder& cyl = *m_doc.m_arrCylinders[c];
         if (!cyl.m_bSelected)
             continue;
@@ -193,7 +186,7 @@ void CLightSpringDiagram::DrawCurves(CDrawContext& dc, const CRect& rc) const {
         dc.SetPen({EPenStyle::Solid, 1, cr});
         bool bOpen = false;
         for (int x = x0; x < x1; ++x) {
-            const int s = Sample(cyl, SampleIndexAt(x, strokes));
+            const int s = PressureSample(cyl, SampleIndexAt(x, strokes));
             if (lo < s && s < hi) {
                 if (bOpen)
                     dc.LineTo(x, hi - s);
@@ -208,7 +201,7 @@ void CLightSpringDiagram::DrawCurves(CDrawContext& dc, const CRect& rc) const {
             continue;
         const CCylinder& ref = *m_doc.m_arrRefCylinders[c];
         for (int x = x0; x < x1; x += 2) {
-            const int s = Sample(ref, SampleIndexAt(x, strokes));
+            const int s = PressureSample(ref, SampleIndexAt(x, strokes));
             if (lo < s && s < hi)
                 dc.SetPixel(x, hi - s, cr);
         }

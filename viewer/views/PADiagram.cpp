@@ -1,6 +1,7 @@
 #include "PADiagram.h"
 
 #include "DiagramAxes.h"
+#include "DiagramTraces.h"
 #include "VavDoc.h"
 
 #include <algorithm>
@@ -19,34 +20,15 @@ void CPAScale::StoreTo(CVavDoc& doc) const {
     doc.m_nPaMaxPressure = pMax;
 }
 
-namespace {
-
-// Samples are compared as signed 16-bit numbers.
-int Sample(const CCylinder& c, int i) {
-    return int16_t(c.GetPressure(i));
-}
-
-int FuelSample(const CCylinder& c, int i) {
-    return int16_t(c.GetFuel(i));
-}
-
-int SelectableCount(const CVavDoc& doc) {
-    return std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
-}
-
-} // namespace
-
 CPADiagram::CPADiagram(const CVavDoc& doc, const CDiagramSettings& settings)
     : m_doc(doc), m_settings(settings), m_scale(CPAScale::Of(doc)) {}
 
 bool CPADiagram::ReferenceShown() const {
-    return m_doc.m_bReference && m_settings.bUseReference;
+    return ::ReferenceShown(m_doc, m_settings);
 }
 
 int CPADiagram::Strokes() const {
-    // Anything but a four-stroke engine is drawn with the two-stroke layout, so a damaged
-    // header cannot divide by zero.
-    return m_doc.m_nStrokes == 4 ? 4 : 2;
+    return DiagramStrokes(m_doc);
 }
 
 CLogicalMapping CPADiagram::LinearMapping(const CRect& rc) const {
@@ -89,7 +71,7 @@ void CPADiagram::DrawTrace(CDrawContext& dc, const CCylinder& cyl, ETrace e, COL
     int lo = 10 * m_scale.pMin, hi = 10 * m_scale.pMax;
     bool bOpen = false;
     for (int i = iFirst; i < iEnd; i += nStep) {
-        int s = e == ETrace::Pressure ? Sample(cyl, i) : FuelSample(cyl, i);
+        int s = e == ETrace::Pressure ? PressureSample(cyl, i) : FuelSample(cyl, i);
         if (lo < s && s < hi) {
             if (bOpen)
                 dc.LineTo(i * xMul, hi - s);
@@ -107,7 +89,7 @@ void CPADiagram::DrawPressureCurves(CDrawContext& dc, const CRect& rc) const {
         return;
     CMappingScope scope(dc, LinearMapping(rc));
     bool bRef = ReferenceShown();
-    for (int i = 0; i < SelectableCount(m_doc); ++i) {
+    for (int i = 0; i < DrawableCylinders(m_doc); ++i) {
         const CCylinder& cyl = *m_doc.m_arrCylinders[i];
         if (!cyl.m_bSelected)
             continue;
@@ -127,7 +109,7 @@ void CPADiagram::DrawLogTrace(CDrawContext& dc, const CCylinder& cyl, COLORREF c
     int iEnd = strokes == 4 ? 5 * m_scale.a1 + 900 : 10 * m_scale.a1 + 1800;
     bool bFirst = true;
     for (int i = iFirst; i < iEnd; i += nStep) {
-        int y = LogY(m_scale.pMax, Sample(cyl, i));
+        int y = LogY(m_scale.pMax, PressureSample(cyl, i));
         if (bFirst)
             dc.MoveTo(i * xMul, y);
         else
@@ -141,7 +123,7 @@ void CPADiagram::DrawLogPressureCurves(CDrawContext& dc, const CRect& rc) const 
         return;
     CMappingScope scope(dc, LogMapping(rc));
     bool bRef = ReferenceShown();
-    for (int i = 0; i < SelectableCount(m_doc); ++i) {
+    for (int i = 0; i < DrawableCylinders(m_doc); ++i) {
         const CCylinder& cyl = *m_doc.m_arrCylinders[i];
         if (!cyl.m_bSelected)
             continue;
@@ -162,7 +144,7 @@ void CPADiagram::DrawFuelCurves(CDrawContext& dc, const CRect& rc) const {
     int iFirst = strokes == 4 ? 5 * m_scale.a0 + 900 : 10 * m_scale.a0 + 1800;
     int iEnd = strokes == 4 ? 5 * m_scale.a1 + 900 : 10 * m_scale.a1 + 1800;
     int lo = 10 * m_scale.pMin, hi = 10 * m_scale.pMax;
-    for (int i = 0; i < SelectableCount(m_doc); ++i) {
+    for (int i = 0; i < DrawableCylinders(m_doc); ++i) {
         const CCylinder& cyl = *m_doc.m_arrCylinders[i];
         if (!cyl.m_bSelected)
             continue;
@@ -203,7 +185,7 @@ void CPADiagram::DrawDerivativeCurves(CDrawContext& dc, const CRect& rc,
         }
         return d;
     };
-    std::vector<int> d1 = diff([&](int i) { return Sample(cyl, i); });
+    std::vector<int> d1 = diff([&](int i) { return PressureSample(cyl, i); });
     std::vector<int> d2 = diff([&](int i) { return i < N ? d1[i] : 0; });
 
     CMappingScope scope(dc, LinearMapping(rc));
@@ -232,7 +214,7 @@ void CPADiagram::DrawCompressionCurve(CDrawContext& dc, const CRect& rc,
     int n = 200 / strokes;
     double su = 0, sp = 0, suu = 0, sup = 0;
     for (int x = i - n; x < i; ++x) {
-        double p = Sample(cyl, 2 * x / strokes);
+        double p = PressureSample(cyl, 2 * x / strokes);
         double u = x - double(x) * x / 3600;
         su += u;
         sp += p;
@@ -266,15 +248,15 @@ void CPADiagram::DrawMaxPressureCurve(CDrawContext& dc, const CRect& rc,
     int h = 100 / strokes;
     int best = 0, d = 1800;
     for (int k = 50; k < 7100 / strokes; ++k) {
-        if (Sample(cyl, k) > best) {
-            best = Sample(cyl, k);
+        if (PressureSample(cyl, k) > best) {
+            best = PressureSample(cyl, k);
             d = k;
         }
     }
     if (std::abs(d * half - 1800) < 20) {
         int bestDiff = 0, jBest = -1;
         for (int j = 0; j < 1800 / half; ++j) {
-            int diff = Sample(cyl, 3600 / half - j) - Sample(cyl, j);
+            int diff = PressureSample(cyl, 3600 / half - j) - PressureSample(cyl, j);
             if (diff > bestDiff) {
                 bestDiff = diff;
                 jBest = j;
@@ -284,7 +266,7 @@ void CPADiagram::DrawMaxPressureCurve(CDrawContext& dc, const CRect& rc,
         int X = jBest >= 0 ? 3600 - jBest * half : d * half;
         d = X / half;
         while (d > 1800 / half) {
-            if (Sample(cyl, d) < Sample(cyl, d + 10))
+            if (PressureSample(cyl, d) < PressureSample(cyl, d + 10))
                 break;
             --d;
         }
@@ -307,7 +289,7 @@ void CPADiagram::DrawExtraCurves(CDrawContext& dc, const CRect& rc) const {
     if (!bCmp && !bMax)
         return;
     bool bRef = ReferenceShown();
-    for (int i = 0; i < SelectableCount(m_doc); ++i) {
+    for (int i = 0; i < DrawableCylinders(m_doc); ++i) {
         const CCylinder& cyl = *m_doc.m_arrCylinders[i];
         if (!cyl.m_bSelected)
             continue;
@@ -340,7 +322,7 @@ void CPADiagram::DrawCurves(CDrawContext& dc, const CRect& rc, int nCurveMode) c
         else
             DrawPressureCurves(dc, rc);
         if (nDp == 1) {
-            for (int i = 0; i < SelectableCount(m_doc); ++i)
+            for (int i = 0; i < DrawableCylinders(m_doc); ++i)
                 if (m_doc.m_arrCylinders[i]->m_bSelected)
                     DrawDerivativeCurves(dc, rc, *m_doc.m_arrCylinders[i]);
         }

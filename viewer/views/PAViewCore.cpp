@@ -1,5 +1,6 @@
 #include "PAViewCore.h"
 
+#include "DiagramTraces.h"
 #include "VavDoc.h"
 
 #include <algorithm>
@@ -13,16 +14,12 @@ int RoundHalfUp(double d) {
     return int(std::floor(d + 0.5));
 }
 
-int SelectableCount(const CVavDoc& doc) {
-    return std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
-}
-
 } // namespace
 
 std::string CPAViewCore::UpdateReadout(const CVavDoc& doc) {
     int nCount = 0;
     m_nCurrentCylinder = 0;
-    for (int i = 0; i < SelectableCount(doc); ++i) {
+    for (int i = 0; i < DrawableCylinders(doc); ++i) {
         if (doc.m_arrCylinders[i]->m_bSelected) {
             ++nCount;
             m_nCurrentCylinder = unsigned(i);
@@ -43,7 +40,7 @@ std::string CPAViewCore::UpdateReadout(const CVavDoc& doc) {
 
 CPAViewCore::CTipContent CPAViewCore::BuildTip(const CVavDoc& doc, bool bFromKeys) const {
     CTipContent tip;
-    int strokes = doc.m_nStrokes == 4 ? 4 : 2;
+    int strokes = DiagramStrokes(doc);
     bool bFuel = m_nCurveMode == 1 && !bFromKeys;
     int q = int(std::lround(10 * m_dCursorAngle));
     // The extremes start from the first selected cylinder: a fixed start value would show
@@ -51,7 +48,7 @@ CPAViewCore::CTipContent CPAViewCore::BuildTip(const CVavDoc& doc, bool bFromKey
     int nMax = 0, nMin = 0;
     bool bFirst = true;
     COLORREF crMax = 0, crMin = 0;
-    for (int i = 0; i < SelectableCount(doc); ++i) {
+    for (int i = 0; i < DrawableCylinders(doc); ++i) {
         const CCylinder& c = *doc.m_arrCylinders[i];
         if (!c.m_bSelected)
             continue;

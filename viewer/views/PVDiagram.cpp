@@ -1,5 +1,6 @@
 #include "PVDiagram.h"
 
+#include "DiagramTraces.h"
 #include "VavDoc.h"
 
 #include <algorithm>
@@ -20,18 +21,6 @@ void CPVScale::StoreTo(CVavDoc& doc) const {
 
 namespace {
 
-int Sample(const CCylinder& c, int i) {
-    return int16_t(c.GetPressure(i));
-}
-
-int SelectableCount(const CVavDoc& doc) {
-    return std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
-}
-
-int Strokes(const CVavDoc& doc) {
-    return doc.m_nStrokes == 4 ? 4 : 2;
-}
-
 // The full-range picture puts 0 % at this fraction of the width in the logarithmic diagram.
 const double kLogLeftShare = std::log(8.0) / std::log(108.0);
 
@@ -41,7 +30,7 @@ CPVDiagram::CPVDiagram(const CVavDoc& doc, const CDiagramSettings& settings)
     : m_doc(doc), m_settings(settings), m_scale(CPVScale::Of(doc)) {}
 
 bool CPVDiagram::ReferenceShown() const {
-    return m_doc.m_bReference && m_settings.bUseReference;
+    return ::ReferenceShown(m_doc, m_settings);
 }
 
 std::optional<double> CPVDiagram::VolumeFraction(int i, int nStrokes, int nRodLength, int nStroke) {
@@ -133,7 +122,7 @@ std::vector<std::optional<double>> CPVDiagram::Volumes() const {
         return v;
     v.reserve(3600);
     for (int i = 0; i < 3600; ++i)
-        v.push_back(VolumeFraction(i, Strokes(m_doc), m_doc.m_nRodLength, m_doc.m_nStroke));
+        v.push_back(VolumeFraction(i, DiagramStrokes(m_doc), m_doc.m_nRodLength, m_doc.m_nStroke));
     return v;
 }
 
@@ -143,6 +132,49 @@ bool CPVDiagram::InWindow(double u, int s) const {
            s <= 10 * m_scale.pMax;
 }
 
+void CPVDiagram::DrawCurves(CDrawContext& dc, const std::vector<std::optional<double>>& vol,
+                            bool bLog) const {
+    const int lo = 10 * m_scale.pMin, hi = 10 * m_scale.pMax;
+    auto point = [&](double u, int s) {
+        return bLog ? CPoint{LogX(u), LogY(m_scale.pMax, s)} : CPoint{LinearX(u), hi - s};
+    };
+    // The logarithmic curves keep every volume; only the pressure window applies to them.
+    auto drawn = [&](double u, int s) { return bLog ? lo <= s && s <= hi : InWindow(u, s); };
+    const bool bRef = ReferenceShown();
+    for (int c = 0; c < DrawableCylinders(m_doc); ++c) {
+        const CCylinder& cyl = *m_doc.m_arrCylinders[c];
+        if (!cyl.m_bSelected)
+            continue;
+        const COLORREF cr = dc.CurveColor(cyl.m_crColor);
+        dc.SetPen({EPenStyle::Solid, 1, cr});
+        bool bOpen = false;
+        for (int i = 0; i < 3600; ++i) {
+            const int s = PressureSample(cyl, i);
+            if (vol[size_t(i)] && drawn(*vol[size_t(i)], s)) {
+                const CPoint pt = point(*vol[size_t(i)], s);
+                if (bOpen)
+                    dc.LineTo(pt.x, pt.y);
+                else
+                    dc.MoveTo(pt.x, pt.y);
+                bOpen = true;
+            } else {
+                bOpen = false;
+            }
+        }
+        if (!bRef || c >= m_doc.RefCylinderRecords())
+            continue;
+        // The reference as pixels every second sample, inside both windows in either mapping.
+        const CCylinder& ref = *m_doc.m_arrRefCylinders[c];
+        for (int i = 0; i < 3600; i += 2) {
+            const int s = PressureSample(ref, i);
+            if (vol[size_t(i)] && InWindow(*vol[size_t(i)], s)) {
+                const CPoint pt = point(*vol[size_t(i)], s);
+                dc.SetPixel(pt.x, pt.y, cr);
+            }
+        }
+    }
+}
+
 void CPVDiagram::DrawLinearCurves(CDrawContext& dc, const CRect& rc) const {
     if (m_scale.nVe <= m_scale.nVs || m_scale.pMax <= m_scale.pMin || m_doc.m_nStroke == 0)
         return;
@@ -150,81 +182,18 @@ void CPVDiagram::DrawLinearCurves(CDrawContext& dc, const CRect& rc) const {
     if (vol.empty())
         return;
     CMappingScope scope(dc, LinearMapping(rc));
-    const int top = 10 * m_scale.pMax;
-    const bool bRef = ReferenceShown();
-    for (int c = 0; c < SelectableCount(m_doc); ++c) {
-        const CCylinder& cyl = *m_doc.m_arrCylinders[c];
-        if (!cyl.m_bSelected)
-            continue;
-        const COLORREF cr = dc.CurveColor(cyl.m_crColor);
-        dc.SetPen({EPenStyle::Solid, 1, cr});
-        bool bOpen = false;
-        for (int i = 0; i < 3600; ++i) {
-            const int s = Sample(cyl, i);
-            if (vol[size_t(i)] && InWindow(*vol[size_t(i)], s)) {
-                const int x = LinearX(*vol[size_t(i)]);
-                if (bOpen)
-                    dc.LineTo(x, top - s);
-                else
-                    dc.MoveTo(x, top - s);
-                bOpen = true;
-            } else {
-                bOpen = false;
-            }
-        }
-        if (!bRef || c >= m_doc.RefCylinderRecords())
-            continue;
-        const CCylinder& ref = *m_doc.m_arrRefCylinders[c];
-        for (int i = 0; i < 3600; i += 2) {
-            const int s = Sample(ref, i);
-            if (vol[size_t(i)] && InWindow(*vol[size_t(i)], s))
-                dc.SetPixel(LinearX(*vol[size_t(i)]), top - s, cr);
-        }
-    }
+    DrawCurves(dc, vol, false);
 }
 
 void CPVDiagram::DrawLogCurves(CDrawContext& dc, const CRect& rc) const {
     if (m_scale.nVe <= m_scale.nVs || m_scale.pMax <= 0 || m_doc.m_nStroke == 0)
         return;
     const std::vector<std::optional<double>> vol = Volumes();
-    if (vol.empty())
-        return;
     const CLogicalMapping map = LogMapping(rc);
-    if (!map.IsValid())
+    if (vol.empty() || !map.IsValid())
         return;
     CMappingScope scope(dc, map);
-    const int lo = 10 * m_scale.pMin, hi = 10 * m_scale.pMax;
-    const bool bRef = ReferenceShown();
-    for (int c = 0; c < SelectableCount(m_doc); ++c) {
-        const CCylinder& cyl = *m_doc.m_arrCylinders[c];
-        if (!cyl.m_bSelected)
-            continue;
-        const COLORREF cr = dc.CurveColor(cyl.m_crColor);
-        dc.SetPen({EPenStyle::Solid, 1, cr});
-        bool bOpen = false;
-        for (int i = 0; i < 3600; ++i) {
-            const int s = Sample(cyl, i);
-            // The logarithmic curves keep every volume; only the pressure window applies.
-            if (vol[size_t(i)] && lo <= s && s <= hi) {
-                const int x = LogX(*vol[size_t(i)]), y = LogY(m_scale.pMax, s);
-                if (bOpen)
-                    dc.LineTo(x, y);
-                else
-                    dc.MoveTo(x, y);
-                bOpen = true;
-            } else {
-                bOpen = false;
-            }
-        }
-        if (!bRef || c >= m_doc.RefCylinderRecords())
-            continue;
-        const CCylinder& ref = *m_doc.m_arrRefCylinders[c];
-        for (int i = 0; i < 3600; i += 2) {
-            const int s = Sample(ref, i);
-            if (vol[size_t(i)] && InWindow(*vol[size_t(i)], s))
-                dc.SetPixel(LogX(*vol[size_t(i)]), LogY(m_scale.pMax, s), cr);
-        }
-    }
+    DrawCurves(dc, vol, true);
 }
 
 void CPVDiagram::DrawScreen(CDrawContext& dc, const CRect& rcClient) const {

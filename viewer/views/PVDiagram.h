@@ -72,6 +72,9 @@ private:
     // geometry, cut short where the stroke is zero.
     std::vector<std::optional<double>> Volumes() const;
     bool InWindow(double u, int s) const;
+    // The selected cylinders' curves and their references' pixels over the volumes given.
+    void DrawCurves(CDrawContext& dc, const std::vector<std::optional<double>>& vol,
+                    bool bLog) const;
 
     const CVavDoc& m_doc;
     const CDiagramSettings& m_settings;

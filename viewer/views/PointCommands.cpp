@@ -2,6 +2,7 @@
 
 #include "CalibrationData.h"
 #include "DiagramCommands.h"
+#include "DiagramTraces.h"
 #include "PackedPoint.h"
 #include "TdcCorrection.h"
 #include "TextFormat.h"
@@ -12,10 +13,6 @@
 #include <cmath>
 
 namespace {
-
-int Strokes(const CVavDoc& doc) {
-    return doc.m_nStrokes == 4 ? 4 : 2;
-}
 
 CMenuEntry Item(std::string strText, int nId = 0, bool bGrayed = false) {
     CMenuEntry e;
@@ -140,7 +137,7 @@ void CPointCommands::Apply(int nId, double dCursorAngle) {
     if (nId < kApplyFirst || nId > kApplyLast || !m_doc.GetCylinder(int(m_nCurrent)))
         return;
     CCylinder& c = Cylinder();
-    const int strokes = Strokes(m_doc);
+    const int strokes = DiagramStrokes(m_doc);
     const int q = CursorTenths(dCursorAngle);
     const int P = c.GetPressure((2 * q + 3600) / strokes);
     const int F = c.GetFuel(q + 1800);

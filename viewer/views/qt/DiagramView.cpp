@@ -159,6 +159,9 @@ void CDiagramView::OnFilePrintPreview() {
 
 bool CDiagramView::OnCommand(int nId) {
     switch (nId) {
+    case ID_SET_ZOOM_IN:
+        OnSetZoomIn();
+        return true;
     case ID_EDIT_COPY:
         OnEditCopy();
         return true;
@@ -175,6 +178,7 @@ bool CDiagramView::OnCommand(int nId) {
 
 bool CDiagramView::OnUpdateCommand(CCmdUI& ui) {
     switch (ui.m_nID) {
+    case ID_SET_ZOOM_IN:
     case ID_EDIT_COPY:
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:

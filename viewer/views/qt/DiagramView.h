@@ -29,6 +29,8 @@ public:
     bool OnCommand(int nId) override;
     bool OnUpdateCommand(CCmdUI& ui) override;
 
+    // The view's scale dialog (Set Zoom In).
+    virtual void OnSetZoomIn() = 0;
     void OnEditCopy();
     void OnFilePrint();
     void OnFilePrintPreview();

@@ -1,6 +1,5 @@
 #include "LightSpringView.h"
 
-#include "CommandIds.h"
 #include "LSScaleDialog.h"
 #include "LightSpringDiagram.h"
 #include "VavDoc.h"
@@ -31,20 +30,4 @@ void CLightSpringView::OnSetZoomIn() {
     CLSScale{dlg.Value(CLSScaleDialog::MAX_PRESSURE), dlg.Value(CLSScaleDialog::MIN_PRESSURE)}
         .StoreTo(Doc());
     InvalidateDiagram();
-}
-
-bool CLightSpringView::OnCommand(int nId) {
-    if (nId == ID_SET_ZOOM_IN) {
-        OnSetZoomIn();
-        return true;
-    }
-    return CDiagramView::OnCommand(nId);
-}
-
-bool CLightSpringView::OnUpdateCommand(CCmdUI& ui) {
-    if (ui.m_nID == ID_SET_ZOOM_IN) {
-        ui.Enable(true);
-        return true;
-    }
-    return CDiagramView::OnUpdateCommand(ui);
 }

@@ -15,11 +15,9 @@ public:
     EDiagramKind Kind() const override { return EDiagramKind::LightSpring; }
     // Sets the angle range from the engine's stroke count.
     void OnInitialUpdate() override;
-    bool OnCommand(int nId) override;
-    bool OnUpdateCommand(CCmdUI& ui) override;
     // "Light Spring Scale" with the two pressure bounds; afterwards, also after Cancel, the
     // document takes the dialog's values as they are.
-    void OnSetZoomIn();
+    void OnSetZoomIn() override;
 
     // The shown angle range in degrees after BDC.
     int m_nAs = -100;

@@ -259,9 +259,6 @@ bool CPAView::OnCommand(int nId) {
     case ID_ZOOM_OUT:
         OnZoomOut();
         return true;
-    case ID_SET_ZOOM_IN:
-        OnSetZoomIn();
-        return true;
     case ID_TOGGLE_DPDF:
         OnToggleDrawMode();
         return true;
@@ -300,7 +297,6 @@ bool CPAView::OnUpdateCommand(CCmdUI& ui) {
     switch (id) {
     case ID_ZOOM_IN:
     case ID_ZOOM_OUT:
-    case ID_SET_ZOOM_IN:
     case ID_TOGGLE_DPDF:
     case ID_PREV_POINT:
     case ID_NEXT_POINT:

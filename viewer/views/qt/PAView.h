@@ -38,7 +38,7 @@ public:
     // ---- Commands ----
     void OnZoomIn();
     void OnZoomOut();
-    void OnSetZoomIn();
+    void OnSetZoomIn() override;
     void OnToggleDrawMode();
     // Cursor keys: dDelta degrees.
     void OnMoveCursor(double dDelta);

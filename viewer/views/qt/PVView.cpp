@@ -1,6 +1,5 @@
 #include "PVView.h"
 
-#include "CommandIds.h"
 #include "PVDiagram.h"
 #include "PVScaleDialog.h"
 
@@ -31,20 +30,4 @@ void CPVView::OnSetZoomIn() {
              dlg.Value(CPVScaleDialog::INITIAL_VOLUME), dlg.Value(CPVScaleDialog::FINAL_VOLUME)}
         .StoreTo(Doc());
     InvalidateDiagram();
-}
-
-bool CPVView::OnCommand(int nId) {
-    if (nId == ID_SET_ZOOM_IN) {
-        OnSetZoomIn();
-        return true;
-    }
-    return CDiagramView::OnCommand(nId);
-}
-
-bool CPVView::OnUpdateCommand(CCmdUI& ui) {
-    if (ui.m_nID == ID_SET_ZOOM_IN) {
-        ui.Enable(true);
-        return true;
-    }
-    return CDiagramView::OnUpdateCommand(ui);
 }

@@ -14,11 +14,9 @@ public:
 
     EDiagramKind Kind() const override { return EDiagramKind::PV; }
     void OnInitialUpdate() override;
-    bool OnCommand(int nId) override;
-    bool OnUpdateCommand(CCmdUI& ui) override;
     // "P-V Scale" with the four scale values; afterwards, also after Cancel, the document takes
     // the dialog's values (OK has corrected them).
-    void OnSetZoomIn();
+    void OnSetZoomIn() override;
 
 protected:
     void DrawDiagram(CDrawContext& dc, const CRect& rcClient) override;
