@@ -226,3 +226,8 @@ TEST(DiagramWindows, CurveButtonsFollowAFuelCylinderOnly) {
     QApplication::processEvents();
     EXPECT_FALSE(bar->FuelChecked());
 }
+
+TEST(DiagramWindows, PreviewPagesReadAtStartUp) {
+    CStartedApp s({}, "[Settings]\nPreviewPages=2\n");
+    EXPECT_EQ(s.app->Settings().m_nPreviewPages, 2);
+}
