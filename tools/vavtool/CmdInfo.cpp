@@ -41,7 +41,7 @@ void RunInfo(const std::string& strFile) {
         version = CVavDoc::VersionFromMagic(*bytes);
 
     // The records the file carried; a file cut before its count has none.
-    const int n = std::min<int>(doc->m_nCylinders, doc->CylinderRecords());
+    const int n = doc->CylindersWithRecords();
     int nPressure = 0, nFuel = 0;
     for (int i = 0; i < n; ++i) {
         nPressure += doc->GetCylinder(i)->m_bHasPressure ? 1 : 0;

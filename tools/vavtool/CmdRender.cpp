@@ -120,7 +120,7 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
     if (wh.size() != 2 || wh[0] < 1 || wh[1] < 1 || wh[0] > 16000 || wh[1] > 16000)
         throw CVavtoolError("--size needs WxH between 1x1 and 16000x16000");
     std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
-    int n = std::min<int>(doc->m_nCylinders, doc->CylinderRecords());
+    const int n = doc->CylindersWithRecords();
     for (int i = 0; i < doc->CylinderRecords(); ++i)
         doc->GetCylinder(i)->m_bSelected = 0;
     for (int c : ParseInts(a.strCylinders, ',', "cylinder list")) {

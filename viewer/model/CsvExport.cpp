@@ -21,7 +21,7 @@ std::string FileNamePart(const std::string& s) {
 class CCsvWriter {
 public:
     CCsvWriter(const CVavDoc& doc) : m_doc(doc) {
-        m_n = std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
+        m_n = doc.CylindersWithRecords();
         int withData = 0;
         for (int i = 0; i < m_n; ++i) {
             const CCylinder& c = Cyl(i);

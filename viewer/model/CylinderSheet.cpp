@@ -91,13 +91,9 @@ void SetField(CCylinder& c, int nPage, double v) {
     }
 }
 
-int ShownCylinders(const CVavDoc& doc) {
-    return std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
-}
-
 // For each position shown on a page, the cylinder index behind it.
 template <typename F> void ForEachEntry(const CVavDoc& doc, bool bVEngine, F&& f) {
-    const int n = ShownCylinders(doc);
+    const int n = doc.CylindersWithRecords();
     if (bVEngine) {
         const int half = std::min<int>(doc.m_nCylinders / 2, CCylinderPage::kBankEntries);
         for (int a = 0; a < half; ++a) {

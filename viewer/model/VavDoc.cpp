@@ -123,7 +123,7 @@ void CVavDoc::ApplyCylinderColors() {
 }
 
 uint16_t CVavDoc::MeanRpm() const {
-    size_t n = std::min<size_t>(m_nCylinders, m_arrCylinders.size());
+    const size_t n = size_t(CylindersWithRecords());
     if (n == 0)
         return 0;
     uint32_t sum = 0;

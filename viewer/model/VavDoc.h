@@ -65,6 +65,10 @@ public:
     // The records are kept aside and come back, as new records, from AddCylinder: a document
     // that reads file after file allocates no records after the first.
     void RemoveAllCylinders();
+    // The cylinders that have records: as many as the header counts, as far as records exist.
+    int CylindersWithRecords() const {
+        return m_nCylinders < CylinderRecords() ? int(m_nCylinders) : CylinderRecords();
+    }
     void RemoveAllRefCylinders() { m_arrRefCylinders.clear(); }
     CCylinder* AddRefCylinder();
 

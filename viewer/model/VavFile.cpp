@@ -262,7 +262,7 @@ bool CVavDoc::ReadVav(std::span<const uint8_t> bytes, int nVersion) {
 }
 
 std::vector<uint8_t> CVavDoc::EncodeVav() const {
-    const int n = std::min<int>(std::min<int>(m_nCylinders, kMaxCylinders), CylinderRecords());
+    const int n = CylindersWithRecords();
     bool bAnyPressure = false, bAnyFuel = false;
     for (int i = 0; i < n; ++i) {
         bAnyPressure |= m_arrCylinders[size_t(i)]->m_bHasPressure != 0;

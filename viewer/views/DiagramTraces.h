@@ -17,7 +17,7 @@ inline int FuelSample(const CCylinder& c, int i) {
 
 // The cylinders that can be drawn: counted by the header and present as records.
 inline int DrawableCylinders(const CVavDoc& doc) {
-    return std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
+    return doc.CylindersWithRecords();
 }
 
 // Anything but a four-stroke engine is drawn with the two-stroke layout, so a damaged header

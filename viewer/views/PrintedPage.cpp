@@ -165,7 +165,7 @@ void DrawParameterTable(CDrawContext& dc, const CRect& rcPage, const CRect& rcDi
             dc.TextOut(x0 + int(col + 1) * c, y, cells[col]);
         y += th;
     };
-    int n = std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
+    const int n = doc.CylindersWithRecords();
     for (int i = 0; i < n; ++i) {
         const CCylinder& cyl = *doc.m_arrCylinders[i];
         if (!cyl.m_bSelected)

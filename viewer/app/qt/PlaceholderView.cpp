@@ -57,7 +57,7 @@ void CPlaceholderView::paintEvent(QPaintEvent*) {
     }
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(area);
-    const int n = std::min<int>(d.m_nCylinders, d.CylinderRecords());
+    const int n = d.CylindersWithRecords();
     const int step = d.m_nStrokes == 4 ? 2 : 1; // draw one cycle of 360 degrees
     for (int i = 0; i < n; ++i) {
         const CCylinder* c = d.GetCylinder(i);

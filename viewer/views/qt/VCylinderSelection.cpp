@@ -43,8 +43,7 @@ void CColorButton::paintEvent(QPaintEvent*) {
 }
 
 CVCylinderSelection::CVCylinderSelection(const CVavDoc& doc, QWidget* pParent)
-    : QDialog(pParent),
-      m_nCylinders(std::min<int>({int(doc.m_nCylinders), doc.CylinderRecords(), kSlots})) {
+    : QDialog(pParent), m_nCylinders(std::min(doc.CylindersWithRecords(), int(kSlots))) {
     setWindowTitle(QStringLiteral("Cylinder Selection"));
     for (int i = 0; i < m_nCylinders; ++i) {
         m_colors.push_back(doc.GetCylinder(i)->m_crColor);
