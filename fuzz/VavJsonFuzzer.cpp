@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a measurement file (as the reader fuzzer does), turns the document
 // into JSON text and back, and requires the rebuilt document to write the very same file.
+#include "DocJson.h"
 #include "VavDoc.h"
-#include "VavtoolCommon.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -45,8 +45,19 @@ TEST_F(VavtoolAnalysisTest, ComputeRecomputesAndWritesOnlyWithOutput) {
         EXPECT_GT(c["m_fPind"].get<double>(), 5.0);
         EXPECT_GT(c["m_nPmax"].get<int>(), c["m_nPcmp"].get<int>());
     }
+    // Every parameter reads as dump prints it from the file written.
     Json dump = RunJson("dump " + out);
-    EXPECT_EQ(dump["cylinders"][2]["m_nPmax"], j["cylinders"][2]["m_nPmax"]);
+    for (size_t i = 0; i < 6; ++i) {
+        const Json& c = j["cylinders"][i];
+        for (const char* key : {"m_bHasPressure", "m_nTdcCorrection", "m_fPind", "m_fPi", "m_nPmax",
+                                "m_nAmax", "m_nPinj", "m_nLinj"})
+            EXPECT_EQ(c.at(key), dump["cylinders"][i][key]) << "cylinder " << i + 1 << " " << key;
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() != "cylinder") {
+                EXPECT_EQ(it.value(), dump["cylinders"][i][it.key()]) << it.key();
+            }
+        }
+    }
 
     const auto before = ReadFileBytes(m_strFile);
     RunJson("compute " + m_strFile);

@@ -48,72 +48,12 @@ public:
     mutable CCollectingUI m_ui;
 };
 
-int UsedCylinders(const CVavDoc& doc) {
-    return std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
-}
-
 // 1-based cylinder number from the command line to an index; throws when there is none.
 int CylinderIndex(const CVavDoc& doc, int nCylinder) {
-    if (nCylinder < 1 || nCylinder > UsedCylinders(doc))
-        throw CVavtoolError("--cylinder must lie in 1.." + std::to_string(UsedCylinders(doc)));
+    if (nCylinder < 1 || nCylinder > doc.CylindersWithRecords())
+        throw CVavtoolError("--cylinder must lie in 1.." +
+                            std::to_string(doc.CylindersWithRecords()));
     return nCylinder - 1;
-}
-
-Json Parameters(const CCylinder& c) {
-    Json j;
-    j["m_bHasPressure"] = c.m_bHasPressure != 0;
-    j["m_bHasFuel"] = c.m_bHasFuel != 0;
-    j["m_nTdcCorrection"] = c.m_nTdcCorrection;
-    j["m_fPind"] = c.m_fPind;
-    j["m_fPi"] = c.m_fPi;
-    j["m_nPign"] = c.m_nPign;
-    j["m_nAign"] = c.m_nAign;
-    j["m_nPcmp"] = c.m_nPcmp;
-    j["m_nPmax"] = c.m_nPmax;
-    j["m_nAmax"] = c.m_nAmax;
-    j["m_nPexp"] = c.m_nPexp;
-    j["m_nPpmp"] = c.m_nPpmp;
-    j["m_nApmp"] = c.m_nApmp;
-    j["m_nPopn"] = c.m_nPopn;
-    j["m_nAopn"] = c.m_nAopn;
-    j["m_nRpmp"] = c.m_nRpmp;
-    j["m_nPinj"] = c.m_nPinj;
-    j["m_nAinj"] = c.m_nAinj;
-    j["m_nLinj"] = c.m_nLinj;
-    return j;
-}
-
-// Indented JSON with arrays of plain values kept on one line.
-void Pretty(const Json& j, std::string& out, int indent) {
-    const std::string pad(size_t(indent + 2), ' ');
-    const bool bNested =
-        std::any_of(j.begin(), j.end(), [](const Json& e) { return e.is_structured(); });
-    if (j.is_object() && !j.empty()) {
-        out += "{\n";
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            out += pad + Json(it.key()).dump() + ": ";
-            Pretty(it.value(), out, indent + 2);
-            out += std::next(it) != j.end() ? ",\n" : "\n";
-        }
-        out += std::string(size_t(indent), ' ') + "}";
-    } else if (j.is_array() && bNested) {
-        out += "[\n";
-        for (size_t i = 0; i < j.size(); ++i) {
-            out += pad;
-            Pretty(j[i], out, indent + 2);
-            out += i + 1 < j.size() ? ",\n" : "\n";
-        }
-        out += std::string(size_t(indent), ' ') + "]";
-    } else {
-        out += j.dump();
-    }
-}
-
-void Print(const Json& j) {
-    std::string out;
-    Pretty(j, out, 0);
-    out += "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 struct CArgs {
@@ -145,14 +85,14 @@ void RunCompute(const CArgs& a) {
                      {"m_nBore", doc->m_nBore},
                      {"m_nIgnitionR2", doc->m_nIgnitionR2}};
     Json cyls = Json::array();
-    for (int i = 0; i < UsedCylinders(*doc); ++i) {
+    for (int i = 0; i < doc->CylindersWithRecords(); ++i) {
         Json c;
         c["cylinder"] = i + 1;
-        c.update(Parameters(*doc->GetCylinder(i)));
+        c.update(CylinderParametersToJson(*doc->GetCylinder(i)));
         cyls.push_back(std::move(c));
     }
     j["cylinders"] = std::move(cyls);
-    Print(j);
+    PrintJson(j);
 }
 
 const char* SmoothResultText(CCylinder::ESmoothResult r) {
@@ -179,7 +119,7 @@ void RunSmooth(const CArgs& a, const CVavtoolOptions& opts) {
     if (a.nCylinder)
         targets.push_back(CylinderIndex(*doc, a.nCylinder));
     else
-        for (int i = 0; i < UsedCylinders(*doc); ++i)
+        for (int i = 0; i < doc->CylindersWithRecords(); ++i)
             if (doc->GetCylinder(i)->m_bHasPressure)
                 targets.push_back(i);
     Json cyls = Json::array();
@@ -197,7 +137,7 @@ void RunSmooth(const CArgs& a, const CVavtoolOptions& opts) {
                    {"maxNumber", filter.nMaxNumber}};
     j["cylinders"] = std::move(cyls);
     j["messages"] = env.m_ui.m_messages;
-    Print(j);
+    PrintJson(j);
 }
 
 void RunDespike(const CArgs& a) {
@@ -208,7 +148,7 @@ void RunDespike(const CArgs& a) {
     Json j = Header("despike", a);
     j["cylinder"] = a.nCylinder;
     j["replaced"] = n;
-    Print(j);
+    PrintJson(j);
 }
 
 void RunShift(const CArgs& a) {
@@ -223,18 +163,18 @@ void RunShift(const CArgs& a) {
     j["angle"] = a.dAngle;
     j["samples"] = DiagramShiftSamples(float(a.dAngle), doc->m_nStrokes);
     Json cyls = Json::array();
-    for (int i = 0; i < UsedCylinders(*doc); ++i)
+    for (int i = 0; i < doc->CylindersWithRecords(); ++i)
         cyls.push_back(
             {{"cylinder", i + 1}, {"m_nTdcCorrection", doc->GetCylinder(i)->m_nTdcCorrection}});
     j["cylinders"] = std::move(cyls);
     j["m_bTdcShifted"] = doc->m_bTdcShifted != 0;
-    Print(j);
+    PrintJson(j);
 }
 
 void RunAutoTdc(const CArgs& a) {
     std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
     std::vector<int> before;
-    for (int i = 0; i < UsedCylinders(*doc); ++i)
+    for (int i = 0; i < doc->CylindersWithRecords(); ++i)
         before.push_back(doc->GetCylinder(i)->m_nTdcCorrection);
     const int n = AutoAdjustTdc(*doc, a.bForce);
     SaveDocument(*doc, a.strOut);
@@ -242,7 +182,7 @@ void RunAutoTdc(const CArgs& a) {
     j["force"] = a.bForce;
     j["adjusted"] = n;
     Json cyls = Json::array();
-    for (int i = 0; i < UsedCylinders(*doc); ++i) {
+    for (int i = 0; i < doc->CylindersWithRecords(); ++i) {
         const CCylinder& c = *doc->GetCylinder(i);
         int d = (int(c.m_nTdcCorrection) - before[size_t(i)] + 3600) % 3600;
         if (d > 1800)
@@ -251,11 +191,11 @@ void RunAutoTdc(const CArgs& a) {
         e["cylinder"] = i + 1;
         e["previousTdcCorrection"] = before[size_t(i)];
         e["change"] = d;
-        e.update(Parameters(c));
+        e.update(CylinderParametersToJson(c));
         cyls.push_back(std::move(e));
     }
     j["cylinders"] = std::move(cyls);
-    Print(j);
+    PrintJson(j);
 }
 
 // Value of a row in the unit its deviation class is taken in: degree rows in tenths.
@@ -272,7 +212,7 @@ void RunReference(const CArgs& a, const CVavtoolOptions& opts) {
     if (!LoadReference(*doc, a.strRef, &header))
         throw CVavtoolError(a.strRef + ": Reference file not found or different number of "
                                        "cylinders!");
-    const int n = UsedCylinders(*doc);
+    const int n = doc->CylindersWithRecords();
     // The row means count the cylinders the document has a trace for.
     std::vector<int> used;
     for (int i = 0; i < n; ++i)
@@ -326,7 +266,7 @@ void RunReference(const CArgs& a, const CVavtoolOptions& opts) {
         rows.push_back(std::move(row));
     }
     j["rows"] = std::move(rows);
-    Print(j);
+    PrintJson(j);
 }
 
 CCommandRegistrar reg("analysis", [](CLI::App& app, CVavtoolOptions& opts) {

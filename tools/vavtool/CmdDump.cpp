@@ -13,41 +13,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Indented JSON, except that arrays of plain values stay on one line: a trace would otherwise
-// take 3601 lines.
-void Pretty(const Json& j, std::string& out, int indent) {
-    const std::string pad(size_t(indent + 2), ' ');
-    if (j.is_object() && !j.empty()) {
-        out += "{\n";
-        bool first = true;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!first)
-                out += ",\n";
-            first = false;
-            out += pad + Json(it.key()).dump() + ": ";
-            Pretty(it.value(), out, indent + 2);
-        }
-        out += "\n" + std::string(size_t(indent), ' ') + "}";
-    } else if (j.is_array() && !j.empty() &&
-               std::any_of(j.begin(), j.end(), [](const Json& e) { return e.is_structured(); })) {
-        out += "[\n";
-        for (size_t i = 0; i < j.size(); ++i) {
-            out += pad;
-            Pretty(j[i], out, indent + 2);
-            out += i + 1 < j.size() ? ",\n" : "\n";
-        }
-        out += std::string(size_t(indent), ' ') + "]";
-    } else {
-        out += j.dump();
-    }
-}
-
 void RunDump(const std::string& strFile, bool bTraces) {
     std::unique_ptr<CVavDoc> doc = LoadDocument(strFile);
-    std::string out;
-    Pretty(DocToJson(*doc, bTraces), out, 0);
-    out += "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    PrintJson(DocToJson(*doc, bTraces));
 }
 
 void RunWrite(const std::string& strJson, const std::string& strOut) {

@@ -56,4 +56,3 @@ void SetupMail(CLI::App& app, CVavtoolOptions& /*opts*/) {
 const CCommandRegistrar g_registerMail("mail", SetupMail);
 
 } // namespace
-

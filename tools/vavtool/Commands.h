@@ -1,9 +1,10 @@
 #pragma once
 
+#include "VavtoolError.h"
+
 #include <CLI/CLI.hpp>
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 class CSettings;
@@ -11,12 +12,6 @@ class CSettings;
 // Options every command sees.
 struct CVavtoolOptions {
     std::string strSettings; // --settings INI: the settings file to use instead of the user's
-};
-
-// A failure to report: printed as one line on stderr, exit status 1.
-class CVavtoolError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // Each command group registers itself from its own Cmd*.cpp file:

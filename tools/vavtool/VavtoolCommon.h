@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Cp1252.h"
+#include "DocJson.h"
 #include "VavDoc.h"
-
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -12,14 +10,3 @@
 std::unique_ptr<CVavDoc> LoadDocument(const std::string& strPath);
 // Writes a version-3 file; throws CVavtoolError when it cannot.
 void SaveDocument(CVavDoc& doc, const std::string& strPath);
-
-// The document as JSON: every field the measurement file carries under its member name, the
-// blocks as lowercase hex, times as integer seconds, floats so that they read back exactly
-// (non-finite ones as "NaN", "Infinity", "-Infinity"; another NaN as "NaN:" and its bits),
-// texts as UTF-8 (the file's texts are Windows-1252), and a "cylinders" array. With bTraces
-// each cylinder also has "pressure" and "fuel" arrays of 3601 samples.
-nlohmann::ordered_json DocToJson(const CVavDoc& doc, bool bTraces);
-// Builds a document from such JSON: fields left out keep the new-document defaults. Values
-// the file could not keep (out of range, too long, unknown fields, wrong types) throw
-// CVavtoolError naming the field.
-void JsonToDoc(const nlohmann::ordered_json& json, CVavDoc& doc);
