@@ -6,16 +6,23 @@
 #include <cstdlib>
 #include <vector>
 
-#ifndef FOLIANTX_DRIVER_DIR
-#define FOLIANTX_DRIVER_DIR "/usr/local/share/foliantx/drivers"
-#endif
-
 namespace StartApp {
 
 std::filesystem::path InstallationFolder() {
-    const char* pszDir = std::getenv("FOLIANTX_DRIVER_DIR");
-    const std::filesystem::path base = pszDir && *pszDir ? pszDir : FOLIANTX_DRIVER_DIR;
-    return base / "3";
+    if (const char* pszDir = std::getenv("FOLIANTX_DRIVER_DIR"); pszDir && *pszDir)
+        return std::filesystem::path(pszDir) / "3";
+    // Found from the program, so an installed tree can move: the installed driver folder (a
+    // path relative to the program's folder unless configured absolute), else the build
+    // tree's, one level above the program.
+    std::error_code ec;
+    const std::filesystem::path exeDir =
+        std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::filesystem::path installed = exeDir / FOLIANTX_DRIVER_PATH / "3";
+    const std::filesystem::path buildTree = exeDir / ".." / "drivers" / "3";
+    if (!std::filesystem::is_directory(installed, ec) &&
+        std::filesystem::is_directory(buildTree, ec))
+        return buildTree.lexically_normal();
+    return installed.lexically_normal();
 }
 
 std::string DoNotAskKey(const CBranding& branding) {

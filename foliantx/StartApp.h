@@ -15,7 +15,8 @@ inline const char* PrinterName() {
 }
 
 // The driver folder's version-3 subfolder holding branding and language files: "3" under
-// $FOLIANTX_DRIVER_DIR when set, else under the installed driver folder.
+// $FOLIANTX_DRIVER_DIR when set, else under the driver folder installed with the program (or
+// the build tree's).
 std::filesystem::path InstallationFolder();
 
 // The per-user key of the "do not ask again" choice, named after the product and suffixes.

@@ -160,24 +160,23 @@ TEST(DeviceLinkTest, VavtoolReadKeepsTheFileOnFailure) {
     ASSERT_TRUE(WriteFileAtomically(target, original));
     {
         auto sim = StartSim({"--synthetic", "2", "--fault", "data-crc", "--fault-on", "MR"});
-        std::string out, err;
-        EXPECT_EQ(RunProgram({CSimProcess::VavtoolBinary(), "device", "read", "1", "-o", target},
-                             &out, &err),
-                  1);
-        EXPECT_NE(err.find("nothing written"), std::string::npos) << err;
+        const CProgramResult r =
+            RunProgram({CSimProcess::VavtoolBinary(), "device", "read", "1", "-o", target});
+        EXPECT_EQ(r.nStatus, 1);
+        EXPECT_NE(r.strErr.find("nothing written"), std::string::npos) << r.strErr;
         EXPECT_EQ(*ReadFileBytes(target), original);
     }
     auto sim = StartSim({"--synthetic", "2", "--cylinders", "4"});
-    std::string out, err;
-    EXPECT_EQ(
-        RunProgram({CSimProcess::VavtoolBinary(), "device", "read", "2", "-o", target}, &out, &err),
-        0)
-        << err;
+    CProgramResult r =
+        RunProgram({CSimProcess::VavtoolBinary(), "device", "read", "2", "-o", target});
+    EXPECT_EQ(r.nStatus, 0) << r.strErr;
     EXPECT_NE(*ReadFileBytes(target), original);
-    EXPECT_EQ(RunProgram({CSimProcess::VavtoolBinary(), "device", "info"}, &out, &err), 0) << err;
-    EXPECT_NE(out.find("Serial Number    :  QS-004711"), std::string::npos) << out;
+    r = RunProgram({CSimProcess::VavtoolBinary(), "device", "info"});
+    EXPECT_EQ(r.nStatus, 0) << r.strErr;
+    EXPECT_NE(r.strOut.find("Serial Number    :  QS-004711"), std::string::npos) << r.strOut;
 
     ::setenv("VELOX_QS_DEVICES", "", 1);
-    EXPECT_EQ(RunProgram({CSimProcess::VavtoolBinary(), "device", "list"}, &out, &err), 1);
-    EXPECT_NE(err.find("'Velox QS' connection failed."), std::string::npos) << err;
+    r = RunProgram({CSimProcess::VavtoolBinary(), "device", "list"});
+    EXPECT_EQ(r.nStatus, 1);
+    EXPECT_NE(r.strErr.find("'Velox QS' connection failed."), std::string::npos) << r.strErr;
 }

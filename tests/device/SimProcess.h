@@ -1,15 +1,15 @@
 #pragma once
 
+#include "ChildProcess.h"
+
 #include <string>
 #include <vector>
 
-// A velox_sim process for one test: started with the given options, stopped with the test.
+// A velox_sim process for one test: started with the given options, stopped with the test
+// (and killed if the test dies first).
 class CSimProcess {
 public:
     explicit CSimProcess(const std::vector<std::string>& args);
-    ~CSimProcess();
-    CSimProcess(const CSimProcess&) = delete;
-    CSimProcess& operator=(const CSimProcess&) = delete;
 
     // The simulator's terminal, or empty when it did not start.
     const std::string& Path() const { return m_strPath; }
@@ -20,10 +20,6 @@ public:
     static std::string VavtoolBinary();
 
 private:
-    int m_pid = -1;
+    CChildProcess m_process;
     std::string m_strPath;
 };
-
-// Runs a program, waits for it and returns its exit status; stdout and stderr are collected.
-int RunProgram(const std::vector<std::string>& args, std::string* pOut = nullptr,
-               std::string* pErr = nullptr);

@@ -28,9 +28,16 @@ CPrivateCupsServer* g_pServer = nullptr;
 bool g_bReady = false;
 std::string g_strWhy;
 
-// The server and its queues, once per test program: "Scrivo_v7" as the installation makes it,
-// an "Office" queue that is the default before each test, and a queue whose description
-// differs from the PDF printer's only in case.
+// Queue names of this process: ctest runs the cases side by side, and the cups-pdf
+// configuration of a queue lives in the one folder the backend reads.
+const std::string g_strPdfQueue = CPrivateCupsServer::QueueName("Scrivo_v7");
+const std::string g_strOffice = CPrivateCupsServer::QueueName("Office");
+const std::string g_strLower = CPrivateCupsServer::QueueName("Lower");
+
+// The server and its queues, once per test program: the PDF printer as the installation makes
+// it, an office queue that is the default before each test, and a queue whose description
+// differs from the PDF printer's only in case. Every queue is a cups-pdf queue writing into
+// the server's temporary folder.
 class CCupsEnvironment : public testing::Environment {
 public:
     void SetUp() override {
@@ -40,10 +47,10 @@ public:
             return;
         }
         const bool bOk =
-            g_pServer->Admin("-p Scrivo_v7 -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd "
-                             "-D 'Scrivo v7'") &&
-            g_pServer->Admin("-p Office -v cups-pdf:/ -D 'Office printer'") &&
-            g_pServer->Admin("-p Lower -v cups-pdf:/ -D 'scrivo v7'");
+            g_pServer->AddPdfQueue(g_strPdfQueue,
+                                   "-E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -D 'Scrivo v7'") &&
+            g_pServer->AddPdfQueue(g_strOffice, "-D 'Office printer'") &&
+            g_pServer->AddPdfQueue(g_strLower, "-D 'scrivo v7'");
         if (!bOk) {
             g_strWhy = "lpadmin failed:\n" + g_pServer->Log();
             return;
@@ -70,10 +77,9 @@ std::string QueueOfDefault() {
     return str;
 }
 
-// The folder cups-pdf writes to: PDF in the job owner's home as the password file has it.
+// The folder the test's cups-pdf queues write to.
 std::filesystem::path PdfFolder() {
-    const passwd* pPw = getpwuid(geteuid());
-    return std::filesystem::path(pPw ? pPw->pw_dir : "/root") / "PDF";
+    return g_pServer->PdfFolder();
 }
 
 std::set<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
@@ -137,7 +143,7 @@ protected:
             GTEST_SKIP() << "CUPS conversion tests skipped: " << g_strWhy;
         // Every test starts with another printer as the user's default.
         ASSERT_TRUE(m_spooler.SetDefaultPrinter("Office printer"));
-        ASSERT_EQ(QueueOfDefault(), "Office");
+        ASSERT_EQ(QueueOfDefault(), g_strOffice);
         m_languages.LoadLanguages(m_dir.File("no-driver-folder"), m_registry,
                                   m_branding.ProductName(), 1033);
         m_pDlg =
@@ -233,7 +239,7 @@ TEST_F(CupsConversion, TextAndPdfBecomePdfFilesAndTheDefaultStaysChanged) {
     ASSERT_EQ(m_seen.size(), 1u);
     EXPECT_EQ(m_seen[0].m_strText,
               "Scrivo v7 printer will be set as the default printer. Do you want to continue?");
-    EXPECT_EQ(QueueOfDefault(), "Scrivo_v7");
+    EXPECT_EQ(QueueOfDefault(), g_strPdfQueue);
     std::string strDefault;
     ASSERT_TRUE(m_spooler.GetDefaultPrinter(strDefault));
     EXPECT_EQ(strDefault, "Scrivo v7");
@@ -251,7 +257,7 @@ TEST_F(CupsConversion, TextAndPdfBecomePdfFilesAndTheDefaultStaysChanged) {
     EXPECT_EQ(Head(pdfPdf), "%PDF-");
 
     // The previous default is not restored.
-    EXPECT_EQ(QueueOfDefault(), "Scrivo_v7");
+    EXPECT_EQ(QueueOfDefault(), g_strPdfQueue);
     EXPECT_EQ(m_answerer.Unexpected(), 0);
 }
 
@@ -283,7 +289,7 @@ TEST_F(CupsConversion, DoNotAskOneChangesTheDefaultWithoutAsking) {
     const std::string strFile = MakeFile(".txt", "no question\n");
     Create(strFile);
     ExpectPdfOf(strFile);
-    EXPECT_EQ(QueueOfDefault(), "Scrivo_v7");
+    EXPECT_EQ(QueueOfDefault(), g_strPdfQueue);
     EXPECT_EQ(m_answerer.Unexpected(), 0);
 }
 
@@ -293,7 +299,7 @@ TEST_F(CupsConversion, DoNotAskZeroAsksAndNoKeepsEverything) {
     Create(MakeFile(".txt", "answered no\n"));
     EXPECT_EQ(m_pDlg->LastResult(), CFileConverter::EResult::Cancelled);
     EXPECT_EQ(m_seen.size(), 1u);
-    EXPECT_EQ(QueueOfDefault(), "Office");
+    EXPECT_EQ(QueueOfDefault(), g_strOffice);
     EXPECT_EQ(JobCount(), m_nJobsBefore);
     EXPECT_EQ(m_registry.QueryString(kDoNotAskKey, "DoNotAskSetDeafult"), "0");
 }
@@ -303,7 +309,7 @@ TEST_F(CupsConversion, YesWithTickStoresTheChoiceAndPrints) {
     const std::string strFirst = MakeFile(".txt", "ticked\n");
     Create(strFirst);
     ExpectPdfOf(strFirst);
-    EXPECT_EQ(QueueOfDefault(), "Scrivo_v7");
+    EXPECT_EQ(QueueOfDefault(), g_strPdfQueue);
     EXPECT_EQ(m_registry.QueryString(kDoNotAskKey, "DoNotAskSetDeafult"), "1");
 
     // The stored choice holds for the next conversion, even from another default printer.
@@ -312,13 +318,13 @@ TEST_F(CupsConversion, YesWithTickStoresTheChoiceAndPrints) {
     Create(strSecond);
     ExpectPdfOf(strSecond);
     EXPECT_EQ(m_seen.size(), 1u);
-    EXPECT_EQ(QueueOfDefault(), "Scrivo_v7");
+    EXPECT_EQ(QueueOfDefault(), g_strPdfQueue);
     EXPECT_EQ(m_answerer.Unexpected(), 0);
 }
 
 TEST_F(CupsConversion, DescriptionInOtherCaseIsNotThePdfPrinter) {
     ASSERT_TRUE(m_spooler.SetDefaultPrinter("scrivo v7"));
-    ASSERT_EQ(QueueOfDefault(), "Lower");
+    ASSERT_EQ(QueueOfDefault(), g_strLower);
     std::string strDefault;
     ASSERT_TRUE(m_spooler.GetDefaultPrinter(strDefault));
     EXPECT_EQ(strDefault, "scrivo v7");
@@ -327,5 +333,5 @@ TEST_F(CupsConversion, DescriptionInOtherCaseIsNotThePdfPrinter) {
     Create(strFile);
     ExpectPdfOf(strFile);
     EXPECT_EQ(m_seen.size(), 1u);
-    EXPECT_EQ(QueueOfDefault(), "Scrivo_v7");
+    EXPECT_EQ(QueueOfDefault(), g_strPdfQueue);
 }

@@ -21,6 +21,24 @@ namespace {
 
 const char* kCupsd = "/usr/sbin/cupsd";
 const char* kPdfBackend = "/usr/lib/cups/backend/cups-pdf";
+const char* kPdfConfigDir = "/etc/cups";
+// Queues are named "ftxtest<pid>_<name>": unique among test processes running side by side,
+// and recognisable when a killed test left its cups-pdf configuration behind.
+const char* kQueuePrefix = "ftxtest";
+
+// Removes the cups-pdf configurations of test processes that no longer run.
+void RemoveStaleConfigs() {
+    std::error_code ec;
+    const std::string strStart = std::string("cups-pdf-") + kQueuePrefix;
+    for (const auto& entry : std::filesystem::directory_iterator(kPdfConfigDir, ec)) {
+        const std::string strName = entry.path().filename().string();
+        if (strName.rfind(strStart, 0) != 0)
+            continue;
+        const pid_t pid = pid_t(std::atol(strName.c_str() + strStart.size()));
+        if (pid > 0 && kill(pid, 0) != 0 && errno == ESRCH)
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
 
 bool CanConnect(const std::string& strSocket) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -38,8 +56,10 @@ bool CanConnect(const std::string& strSocket) {
 
 CPrivateCupsServer::~CPrivateCupsServer() {
     Stop();
+    std::error_code ec;
+    for (const std::string& strConfig : m_pdfConfigs)
+        std::filesystem::remove(strConfig, ec);
     if (!m_strDir.empty()) {
-        std::error_code ec;
         std::filesystem::remove_all(m_strDir, ec);
     }
 }
@@ -53,18 +73,20 @@ bool CPrivateCupsServer::Fail(const std::string& strWhy) {
 bool CPrivateCupsServer::Start() {
     if (geteuid() != 0)
         return Fail("needs root: cupsd and its cups-pdf backend run as root (CI runs this as "
-                    "root; run scripts/test.sh with sudo)");
+                    "root; run scripts/test.sh as root)");
     if (access(kCupsd, X_OK) != 0 || access(kPdfBackend, F_OK) != 0)
         return Fail("needs the packages cups and printer-driver-cups-pdf "
                     "(scripts/install-deps.sh installs them)");
 
+    RemoveStaleConfigs();
     char aTemplate[] = "/tmp/foliantx-cups-XXXXXX";
     if (!mkdtemp(aTemplate))
         return Fail("cannot make a temporary folder");
     m_strDir = aTemplate;
     // cupsd's child processes run as lp and must reach the spool below this folder.
     chmod(m_strDir.c_str(), 0755);
-    for (const char* pszSub : {"ppd", "cache", "spool", "spool/tmp", "log", "state", "ssl", "home"})
+    for (const char* pszSub :
+         {"ppd", "cache", "spool", "spool/tmp", "log", "state", "ssl", "home", "pdf"})
         std::filesystem::create_directories(m_strDir + "/" + pszSub);
     chmod((m_strDir + "/spool/tmp").c_str(), 01777);
     chmod((m_strDir + "/home").c_str(), 0700);
@@ -156,6 +178,23 @@ void CPrivateCupsServer::Stop() {
 bool CPrivateCupsServer::Admin(const std::string& strArgs) {
     const std::string strCmd = "lpadmin " + strArgs + " >>'" + m_strDir + "/log/lpadmin.out' 2>&1";
     return std::system(strCmd.c_str()) == 0;
+}
+
+std::string CPrivateCupsServer::QueueName(const std::string& strName) {
+    return kQueuePrefix + std::to_string(getpid()) + "_" + strName;
+}
+
+bool CPrivateCupsServer::AddPdfQueue(const std::string& strQueue, const std::string& strArgs) {
+    const std::string strConfig = std::string(kPdfConfigDir) + "/cups-pdf-" + strQueue + ".conf";
+    if (std::filesystem::exists(strConfig))
+        return false; // someone else's queue of that name
+    m_pdfConfigs.push_back(strConfig);
+    std::ofstream conf(strConfig);
+    conf << "Out " << PdfFolder() << "\nSpool " << m_strDir << "/pdf-spool\nLog " << m_strDir
+         << "/log\nGrp lp\n";
+    conf.close();
+    // The backend picks the configuration by the device URI's path.
+    return conf.good() && Admin("-p " + strQueue + " -v cups-pdf:/" + strQueue + " " + strArgs);
 }
 
 std::string CPrivateCupsServer::Log() const {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // A cupsd of the test's own: its configuration, spool, state and socket in a temporary
 // folder, no network listener, no browsing and no SNMP discovery. It runs in the foreground
@@ -24,6 +25,14 @@ public:
 
     // lpadmin with these arguments against the private server; false on failure.
     bool Admin(const std::string& strArgs);
+    // A cups-pdf queue (lpadmin -p QUEUE -v cups-pdf:/ and strArgs) whose PDF files land in
+    // PdfFolder(). The backend reads its settings from /etc/cups whatever the server's root, so
+    // the queue gets its own file there (cups-pdf-QUEUE.conf) naming folders below Folder();
+    // the file goes with the server.
+    bool AddPdfQueue(const std::string& strQueue, const std::string& strArgs);
+    std::string PdfFolder() const { return m_strDir + "/pdf"; }
+    // The name of this process's queue called strName.
+    static std::string QueueName(const std::string& strName);
     const std::string& Folder() const { return m_strDir; }
     std::string Log() const;
 
@@ -33,4 +42,5 @@ private:
     std::string m_strDir;
     std::string m_strWhy;
     pid_t m_pid = -1;
+    std::vector<std::string> m_pdfConfigs;
 };

@@ -1,23 +1,19 @@
 #include "ProgramRun.h"
 
-#include "TempDir.h"
+#include "ChildProcess.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
+// The shell splits and quotes the arguments; the run itself is the one bounded runner's.
 CProgramRun RunProgram(const std::string& strProgram, const std::string& strArgs,
-                       const CTempDir& dir) {
-    const std::string out = dir.File("stdout"), err = dir.File("stderr");
-    const std::string cmd =
-        "\"" + strProgram + "\" " + strArgs + " >" + out + " 2>" + err + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    CProgramRun r;
-    r.nExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.strOut = SlurpFile(out);
-    r.strErr = SlurpFile(err);
-    return r;
+                       const CTempDir& /*dir*/) {
+    const CProgramResult r = RunProgram({"/bin/sh", "-c", "\"" + strProgram + "\" " + strArgs});
+    CProgramRun run;
+    run.nExit = r.nStatus;
+    run.strOut = r.strOut;
+    run.strErr = r.strErr;
+    return run;
 }
 
 std::string SlurpFile(const std::string& strPath) {

@@ -10,8 +10,8 @@ struct CProgramRun {
     std::string strOut, strErr;
 };
 
-// Runs "PROGRAM ARGS" through the shell, standard input from /dev/null, and collects its
-// output through files in dir (overwritten by the next run).
+// Runs "PROGRAM ARGS" through the shell with standard input from /dev/null and collects its
+// output, bounded and cleaned up as RunProgram of ChildProcess.h (dir is not used).
 CProgramRun RunProgram(const std::string& strProgram, const std::string& strArgs,
                        const CTempDir& dir);
 

@@ -25,10 +25,6 @@
 
 #include <algorithm>
 
-#ifndef VQ_HELP_SOURCE_DIR
-#define VQ_HELP_SOURCE_DIR ""
-#endif
-
 namespace {
 CVavApp* g_pApp = nullptr;
 
@@ -237,7 +233,7 @@ CDocument* CVavApp::AddDocument(std::unique_ptr<CDocument> pDoc) {
     // the first diagram is not empty.
     CVavDoc& doc = d->Doc();
     bool bAny = false;
-    for (int i = 0; i < std::min<int>(doc.m_nCylinders, doc.CylinderRecords()); ++i)
+    for (int i = 0; i < doc.CylindersWithRecords(); ++i)
         bAny = bAny || doc.GetCylinder(i)->m_bSelected != 0;
     if (!bAny && doc.CylinderRecords() > 0)
         doc.GetCylinder(0)->m_bSelected = 1;
@@ -306,9 +302,9 @@ QString CVavApp::FindHelpPath() const {
     QStringList candidates;
     if (qEnvironmentVariableIsSet("VELOX_QS_HELP"))
         candidates << qEnvironmentVariable("VELOX_QS_HELP");
+    // Beside the program in the build tree, below its prefix when installed.
     candidates << exeDir + QStringLiteral("/help")
-               << exeDir + QStringLiteral("/../share/velox_qs/help")
-               << QStringLiteral(VQ_HELP_SOURCE_DIR);
+               << exeDir + QStringLiteral("/../share/velox_qs/help");
     for (const QString& c : candidates)
         if (!c.isEmpty() && QFileInfo::exists(c + QStringLiteral("/index.html")))
             return QDir::cleanPath(c);
