@@ -6,8 +6,8 @@
 #include "DSDataMngr.h"
 #include "PackedTime.h"
 #include "RecordImage.h"
-#include "VavDoc.h"
 #include "SampleGenerator.h"
+#include "VavDoc.h"
 
 #include <algorithm>
 #include <asm/termbits.h>
