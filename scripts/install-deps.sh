@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs every package the build, the tests and the tools need (Debian 12, as root).
-# Safe to run again: packages already present are not fetched twice.
+# Installs every package the build, the tests and the tools need (Debian 12). Safe to run
+# again: when everything is there it changes nothing. Run as root, or as a user who may use
+# sudo; on a machine without sudo, run it as root.
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build git pkg-config
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
@@ -14,7 +15,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   poppler-utils python3-aiosmtpd
   xvfb xauth
-  clang-format
+  desktop-file-utils
 )
 
 missing=()
@@ -28,13 +29,19 @@ if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: everything is installed"
   exit 0
 fi
+echo "install-deps: installing ${missing[*]}"
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "install-deps: missing packages: ${missing[*]}" >&2
-  echo "install-deps: run this script as root to install them" >&2
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+else
+  echo "install-deps: these packages are missing and sudo is not installed: ${missing[*]}" >&2
+  echo "install-deps: run this command again as root (for example: su -c 'bash $0')," >&2
+  echo "install-deps: or install the packages with apt-get as root" >&2
   exit 1
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds with the sanitizers and runs every test, then a short fuzzing run.
+# Everything CI checks, from a fresh clone: installs what is missing, checks the formatting,
+# builds with the sanitizers and runs every test (the Debian package test among them), runs
+# clang-tidy over the core libraries and fuzzes for a short while. Prints each stage's time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "$(id -u)" -eq 0 ]; then
-  bash scripts/install-deps.sh
-else
-  bash scripts/install-deps.sh || { echo "test.sh: run as root once to install packages" >&2; exit 1; }
+bash scripts/install-deps.sh
+
+# Qt wants a private runtime folder; make one for this run unless the session has one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d /tmp/vq-runtime.XXXXXX)
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 fi
 
-export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/vq-runtime.XXXXXX)}"
-chmod 700 "$XDG_RUNTIME_DIR"
-
 jobs=$(nproc)
-cmake --preset asan
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs" --timeout 300
+times=()
+# stage NAME COMMAND...: runs one stage and notes its time.
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "=== $name"
+  "$@"
+  times+=("$(printf '%-8s %4d s' "$name" $((SECONDS - start)))")
+}
 
-# Short bounded fuzzing of the file readers; a crash fails the run.
-bash scripts/fuzz.sh 60
+stage format bash scripts/check-format.sh
+stage build  bash -c "cmake --preset asan && cmake --build --preset asan -j $jobs"
+stage tests  ctest --preset asan -j "$jobs" --timeout 300
+stage tidy   bash scripts/tidy.sh build/asan
+stage fuzz   bash scripts/fuzz.sh 60
+
+echo "=== times"
+printf '%s\n' "${times[@]}"
+echo "total    $SECONDS s"
