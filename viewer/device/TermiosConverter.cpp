@@ -78,6 +78,7 @@ std::vector<CTermiosConverter::CDevice> CTermiosConverter::ScanUsb() const {
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<CDevice> devices;
+    devices.reserve(found.size());
     for (auto& f : found)
         devices.push_back(std::move(f.second));
     return devices;

@@ -146,7 +146,7 @@ bool CIniFile::WriteString(const std::string& strSection, const std::string& str
                 insertAt = i + 1;
         } else if (inSection) {
             if (KeyOf(lines[i], key, v) && EqualNoCase(key, strKey)) {
-                lines[i] = key + "=" + strValue; // keep the key as the file spells it
+                lines[i] = key.append("=").append(strValue); // the key as the file spells it
                 done = true;
             } else if (!Trim(lines[i]).empty()) {
                 insertAt = i + 1;

@@ -5,6 +5,7 @@
 std::vector<CCylinderSlot> CCylinderSelectionRules::Layout(int n, bool bVEngine) {
     n = std::clamp(n, 0, kSlots);
     std::vector<CCylinderSlot> out;
+    out.reserve(size_t(n));
     int nLeft = bVEngine ? n / 2 : std::min(n, kRows);
     for (int i = 0; i < n; ++i)
         out.push_back(i < nLeft ? CCylinderSlot{i, 0} : CCylinderSlot{i - nLeft, 1});
