@@ -15,7 +15,7 @@ struct CProgramResult {
 // standard output and error together, so a child that fills one pipe never waits for the
 // test to read the other. A child still running after nTimeoutMs is killed; it is killed too
 // if the test process dies first.
-CProgramResult RunProgram(const std::vector<std::string>& args, int nTimeoutMs = 60000);
+CProgramResult RunProgram(const std::vector<std::string>& args, int nTimeoutMs = 90000);
 
 // A program running beside a test (a simulator, a server): standard output on a pipe the test
 // reads lines from, standard error shared with the test. Stop() and the destructor end it

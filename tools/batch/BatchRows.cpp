@@ -239,7 +239,7 @@ void AppendBatchHeader(std::string& out, EBatchFormat eFormat) {
 
 void AppendBatchRows(std::string& out, const CVavDoc& doc, std::string_view strPath,
                      EBatchFormat eFormat) {
-    const int n = std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
+    const int n = doc.CylindersWithRecords();
     if (n <= 0)
         return;
     if (eFormat == EBatchFormat::Csv)

@@ -156,8 +156,8 @@ bool CAtomicFileWriter::Open() {
     m_strTemp = name.data();
     // Keep the old file's permissions, or those an ordinary new file would get.
     struct stat st {};
-    mode_t mode = (::stat(m_strTarget.c_str(), &st) == 0) ? (st.st_mode & 07777)
-                                                           : (0666 & ~CurrentUmask());
+    mode_t mode =
+        (::stat(m_strTarget.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (::fchmod(m_fd, mode) != 0) {
         Discard();
         return false;

@@ -133,7 +133,7 @@ uint16_t CVavDoc::MeanRpm() const {
 }
 
 CVavDoc::CCylinderName CVavDoc::CylinderName(int i) const {
-    const int half = std::min<int>(m_nCylinders, CylinderRecords()) / 2;
+    const int half = CylindersWithRecords() / 2;
     // A V engine needs two cylinders to have banks at all.
     if (m_bVEngine && half > 0)
         return {char('A' + i / half), i % half + 1};
