@@ -7,7 +7,7 @@
 #include <cstdio>
 
 std::string TraceDumpText(const CVavDoc& doc) {
-    const int n = std::min<int>(doc.m_nCylinders, doc.CylinderRecords());
+    const int n = doc.CylindersWithRecords();
     std::string out;
     out.reserve(size_t(CCylinder::kSamples) * size_t(n + 1) * 7);
     char buf[16];
