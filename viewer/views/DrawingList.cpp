@@ -1,7 +1,7 @@
 #include "DrawingList.h"
 
-#include "RecordingDC.h"
 #include "Cp1252.h"
+#include "RecordingDC.h"
 
 #include <nlohmann/json.hpp>
 
