@@ -50,7 +50,12 @@ std::string WriteTargetOf(const std::string& strPath) {
         if (n <= 0)
             return path;
         std::string target(buf.data(), size_t(n));
-        path = target[0] == '/' ? target : FolderWithSlash(path) + target;
+        if (target[0] == '/') {
+            path = std::move(target);
+        } else {
+            path = FolderWithSlash(path);
+            path += target;
+        }
     }
     return path;
 }

@@ -62,6 +62,7 @@ Json Mapping(const CLogicalMapping& m) {
 // Collects the operations, joining lines into polylines and pixels into runs.
 class CListBuilder {
 public:
+    CListBuilder() {} // the members' constructors may allocate
     void Add(const CRecordingDC::COp& op) {
         switch (op.eOp) {
         case EOp::Move:
