@@ -3,9 +3,11 @@
 #include "VavtoolCommon.h"
 
 #include "AtomicFile.h"
+#include "DocJson.h"
 #include "EngineLibrary.h"
 #include "VavDoc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -27,6 +29,18 @@ std::vector<uint8_t> ReadLibrary(const std::string& strPath) {
     return *bytes;
 }
 
+// Record K of the library as a new measurement's engine.
+std::unique_ptr<CVavDoc> ReadEngine(const CLibraryArgs& args) {
+    auto bytes = ReadLibrary(args.strFile);
+    auto rec = EngineLibrary::RecordAt(bytes, size_t(std::max(args.nRecord, 0)));
+    if (rec.empty())
+        throw CVavtoolError(args.strFile + ": no engine record " + std::to_string(args.nRecord));
+    auto pDoc = std::make_unique<CVavDoc>();
+    pDoc->OnNewDocument();
+    EngineLibrary::ReadRecord(*pDoc, rec);
+    return pDoc;
+}
+
 void SetupLibrary(CLI::App& app, CVavtoolOptions&) {
     CLI::App* pLib = app.add_subcommand("library", "Engine library files (*.lib)");
     pLib->require_subcommand(1);
@@ -44,19 +58,18 @@ void SetupLibrary(CLI::App& app, CVavtoolOptions&) {
         }
     });
 
+    auto* pShow = pLib->add_subcommand("show", "Engine K as JSON, named as dump names fields");
+    pShow->add_option("FILE", pArgs->strFile, "library file")->required();
+    pShow->add_option("K", pArgs->nRecord, "record, from 1")->required();
+    pShow->callback([pArgs] { PrintJson(EngineRecordToJson(*ReadEngine(*pArgs))); });
+
     auto* pRead = pLib->add_subcommand("read", "Show engine K, or write it as a measurement file");
     pRead->add_option("FILE", pArgs->strFile, "library file")->required();
     pRead->add_option("K", pArgs->nRecord, "record, from 1")->required();
     pRead->add_option("-o,--output", pArgs->strOut, "measurement file with the engine data");
     pRead->callback([pArgs] {
-        auto bytes = ReadLibrary(pArgs->strFile);
-        auto rec = EngineLibrary::RecordAt(bytes, size_t(pArgs->nRecord));
-        if (rec.empty())
-            throw CVavtoolError(pArgs->strFile + ": no engine record " +
-                                std::to_string(pArgs->nRecord));
-        CVavDoc doc;
-        doc.OnNewDocument();
-        EngineLibrary::ReadRecord(doc, rec);
+        const std::unique_ptr<CVavDoc> pDoc = ReadEngine(*pArgs);
+        CVavDoc& doc = *pDoc;
         if (!pArgs->strOut.empty()) {
             SaveDocument(doc, pArgs->strOut);
             return;

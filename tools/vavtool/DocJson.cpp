@@ -372,6 +372,42 @@ nlohmann::ordered_json DocToJson(const CVavDoc& doc, bool bTraces) {
     return j;
 }
 
+nlohmann::ordered_json EngineRecordToJson(const CVavDoc& doc) {
+    Json j = Json::object();
+    CDumpVisitor v(j);
+    v.Text("m_strShipName", doc.m_strShipName, 20);
+    v.Text("m_strEngineType", doc.m_strEngineType, 20);
+    v("m_fMcrRpm", doc.m_fMcrRpm);
+    v("m_fMcrPower", doc.m_fMcrPower);
+    v("m_nVAngle", doc.m_nVAngle);
+    v("m_nIgnitionR2", doc.m_nIgnitionR2);
+    v("m_nDeviceParamA", doc.m_nDeviceParamA);
+    v("m_nDeviceParamB", doc.m_nDeviceParamB);
+    v("m_nHeaderWord", doc.m_nHeaderWord);
+    v("m_tTdcModified", doc.m_DeviceInfo.GetTdcModified());
+    v("m_nAirIntakeStart", doc.m_nAirIntakeStart);
+    v("m_nAirIntakeEnd", doc.m_nAirIntakeEnd);
+    v("m_nExhaustStart", doc.m_nExhaustStart);
+    v("m_nExhaustEnd", doc.m_nExhaustEnd);
+    const int n = doc.CylindersWithRecords();
+    j["m_nCylinders"] = n;
+    Json cyls = Json::array();
+    for (int i = 0; i < n; ++i)
+        cyls.push_back(Json{{"m_nTdcCorrection", doc.GetCylinder(i)->m_nTdcCorrection}});
+    j["cylinders"] = std::move(cyls);
+    v("m_byFiringOrder", doc.m_byFiringOrder);
+    v.Text("m_strEngineId", doc.m_strEngineId, 2);
+    v("m_bVEngine", doc.m_bVEngine);
+    v("m_bOnePickup", doc.m_bOnePickup);
+    v("m_nTeeth", doc.m_nTeeth);
+    v("m_nStrokes", doc.m_nStrokes);
+    v("m_nBore", doc.m_nBore);
+    v("m_nRodLength", doc.m_nRodLength);
+    v("m_nStroke", doc.m_nStroke);
+    v("m_nScavPressure", doc.m_nScavPressure);
+    return j;
+}
+
 nlohmann::ordered_json CylinderParametersToJson(const CCylinder& c) {
     Json all = Json::object();
     CDumpVisitor v(all);

@@ -18,6 +18,10 @@ nlohmann::ordered_json DocToJson(const CVavDoc& doc, bool bTraces);
 // CVavtoolError naming the field.
 void JsonToDoc(const nlohmann::ordered_json& json, CVavDoc& doc);
 
+// The fields an engine library record holds, in the record's order, named and written as
+// DocToJson does; the record's time is "m_tTdcModified".
+nlohmann::ordered_json EngineRecordToJson(const CVavDoc& doc);
+
 // A cylinder's trace flags, speed and computed parameters, written as DocToJson writes them.
 nlohmann::ordered_json CylinderParametersToJson(const CCylinder& c);
 
