@@ -102,6 +102,15 @@ TEST(IndicatedPower, MatchesTextbookFormula) {
             const double kw = 18.5e5 * vd * cyclesPerSecond / 1000;
             EXPECT_NEAR(c.IndicatedPower(2000, 500, strokes), kw, 1e-5 * kw) << strokes;
         }
+    // The largest bores: their square does not fit an int.
+    for (int bore : {46341, 50000, 65535}) {
+        CCylinder c;
+        c.m_fPind = 18.5f;
+        c.m_nRpm = 1000;
+        const double b = bore / 1000.0, vd = TestPi() / 4 * b * b * 2.0;
+        const double kw = 18.5e5 * vd * (100.0 / 60.0) / 1000;
+        EXPECT_NEAR(c.IndicatedPower(2000, bore, 2), kw, 1e-5 * kw) << bore;
+    }
 }
 
 // A pure compression shape: pressure linear in the ignition model's x = j - j²/D, steep

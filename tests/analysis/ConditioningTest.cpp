@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <vector>
 
 namespace {
@@ -72,16 +74,38 @@ TEST(Smooth, WeightValidation) {
         bool valid;
     };
     const Case cases[] = {
-        {{1, 2, 3, 2, 1}, true},   {{1, 2, 3, 1, 2}, false}, {{5, 5, 5, 5, 5}, false},
-        {{4, 4, 4, 4, 4}, true},   {{0, 0, 0, 0, 0}, false}, {{0, 0, 1, 0, 0}, true},
-        {{2, 1, 3, 1, 2}, false},  {{1, 3, 2, 3, 1}, false}, {{0, 0, 20, 0, 0}, true},
+        {{1, 2, 3, 2, 1}, true},
+        {{1, 2, 3, 1, 2}, false},
+        {{5, 5, 5, 5, 5}, false},
+        {{4, 4, 4, 4, 4}, true},
+        {{0, 0, 0, 0, 0}, false},
+        {{0, 0, 1, 0, 0}, true},
+        {{2, 1, 3, 1, 2}, false},
+        {{1, 3, 2, 3, 1}, false},
+        {{0, 0, 20, 0, 0}, true},
         {{0, 0, 21, 0, 0}, false},
+        // Weights at the int limits: the sum is taken without overflow.
+        {{INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX}, false},
+        {{INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN}, true}, // a negative sum is allowed
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MIN, INT_MIN}, true},
     };
     for (const Case& k : cases) {
         CCylinder::CFilterSettings s;
         std::copy(k.c, k.c + 5, s.anCoefficient);
         EXPECT_EQ(s.WeightsValid(), k.valid) << k.c[0] << k.c[1] << k.c[2] << k.c[3] << k.c[4];
     }
+}
+
+// Weights the check lets through may be huge: smoothing with them stays defined (the sanitizer
+// build stops on an overflow) and writes a value for every sample.
+TEST(Smooth, ExtremeValidWeightsStayDefined) {
+    CCylinder c;
+    for (int i = 0; i <= 3600; ++i)
+        c.SetPressure(i, uint16_t(i * 37 % 65536));
+    CCylinder::CFilterSettings s;
+    const int w[5] = {INT_MIN, INT_MIN, INT_MAX, INT_MIN, INT_MIN};
+    std::copy(w, w + 5, s.anCoefficient);
+    EXPECT_EQ(c.Smooth(1, s), CCylinder::ESmoothResult::kSmoothed);
 }
 
 TEST(Smooth, TapsAreTwoBackSmoothedOneBackOriginal) {

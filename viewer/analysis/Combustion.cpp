@@ -76,8 +76,9 @@ float CCylinder::IndicatedPressure(int nRodLength, int nStroke, int nStrokes) co
 
 float CCylinder::IndicatedPower(int nStroke, int nBore, int nStrokes) const {
     nStrokes = NormStrokes(nStrokes);
-    const double p = double(nBore * nBore) * 3.141593 * 0.25 * double(m_fPind) * double(m_nRpm) *
-                     double(nStroke) / (nStrokes * 0.5 * 6000000000.0);
+    // The bore is a 16-bit field: its square does not fit an int for the largest ones.
+    const double p = double(int64_t(nBore) * nBore) * 3.141593 * 0.25 * double(m_fPind) *
+                     double(m_nRpm) * double(nStroke) / (nStrokes * 0.5 * 6000000000.0);
     return float(p);
 }
 

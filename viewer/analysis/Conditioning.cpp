@@ -22,7 +22,8 @@ bool CCylinder::CFilterSettings::WeightsValid() const {
         return false;
     if (!(c[0] <= c[1] && c[1] <= c[2]))
         return false;
-    const int nSum = c[0] + c[1] + c[2] + c[3] + c[4];
+    // Weights come from the settings file and may be anything an int holds.
+    const int64_t nSum = int64_t(c[0]) + c[1] + c[2] + c[3] + c[4];
     return nSum != 0 && nSum <= 20;
 }
 
@@ -64,8 +65,11 @@ CCylinder::ESmoothResult CCylinder::Smooth(int nFilterType, const CFilterSetting
     if (nPasses <= 0)
         return ESmoothResult::kNothing;
 
-    const int* c = settings.anCoefficient;
-    const int nSum = c[0] + c[1] + c[2] + c[3] + c[4];
+    // Valid weights may still be large with opposite signs: products in 64 bits.
+    int64_t c[5];
+    for (int k = 0; k < 5; ++k)
+        c[k] = settings.anCoefficient[k];
+    const int64_t nSum = c[0] + c[1] + c[2] + c[3] + c[4];
     for (int pass = 0; pass < nPasses; ++pass) {
         if (m_nSmoothCount >= settings.nMaxNumber || m_nSmoothCount >= 100)
             return ESmoothResult::kLimitReached;
