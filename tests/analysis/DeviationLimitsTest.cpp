@@ -79,16 +79,36 @@ TEST(DeviationLimits, ShortFileKeepsWhatItDoesNotReplace) {
     EXPECT_EQ(t[2], CDeviationLimits::DefaultLimit(2));
 }
 
-TEST(DeviationLimits, LongFileReadsFirst304Bytes) {
+// A limits file holds 304 bytes: a longer file or an endless device is no limits file, and
+// is refused without reading past what the table can hold.
+TEST(DeviationLimits, LongerFilesAndDevicesAreRefused) {
     CTempDir dir;
     std::string path = dir.File("long.cdp");
-    std::vector<uint8_t> image(400, 0);
+    std::vector<uint8_t> image(305, 0);
     write_f32le(image.data() + 300, 4.0f); // entry 18, Highest
-    write_f32le(image.data() + 304, 99.0f);
     ASSERT_TRUE(WriteFileAtomically(path, image));
-    CDeviationLimits t;
-    ASSERT_TRUE(t.Load(path));
-    EXPECT_EQ(t[18], (SDeviationLimit{0, 0, 0, 4}));
+    image.resize(304);
+    ASSERT_TRUE(WriteFileAtomically(dir.File("exact.cdp"), image));
+    const struct {
+        std::string path;
+        bool bRead;
+        EFileError eError;
+    } cases[] = {
+        {dir.File("exact.cdp"), true, EFileError::kNone},
+        {path, false, EFileError::kTooLarge},
+        {"/dev/zero", false, EFileError::kNotRegular},
+        {dir.File("none.cdp"), false, EFileError::kMissing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CDeviationLimits t;
+        EFileError e = EFileError::kIo;
+        EXPECT_EQ(t.Load(c.path, &e), c.bRead);
+        EXPECT_EQ(e, c.eError);
+        const SDeviationLimit expected =
+            c.bRead ? SDeviationLimit{0, 0, 0, 4} : CDeviationLimits::DefaultLimit(18);
+        EXPECT_EQ(t[18], expected);
+    }
 }
 
 TEST(DeviationLimits, MissingFileLeavesTableUnchanged) {

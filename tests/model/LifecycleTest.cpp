@@ -114,6 +114,9 @@ TEST(Lifecycle, OpenRejectsWhatItCannotRead) {
     WriteBytes(dir.File("v4.vav"), magic4);
     WriteBytes(dir.File("short.vav"), {'D', 'A', 'Z'});
     WriteBytes(dir.File("many.vav"), tooMany);
+    std::vector<uint8_t> tooLong = v3;
+    tooLong.resize(CVavDoc::kMaxFileBytes + 1);
+    WriteBytes(dir.File("long.vav"), tooLong);
 
     struct {
         std::string path;
@@ -124,6 +127,9 @@ TEST(Lifecycle, OpenRejectsWhatItCannotRead) {
         {dir.File("v4.vav"), {"Incompatible file.\n Wrong or old data format."}},
         {dir.File("short.vav"), {"Incompatible file.\n Wrong or old data format."}},
         {dir.File("many.vav"), {}},
+        {"/dev/zero", {"Could not open the file!"}}, // endless: never read
+        {dir.File("long.vav"),
+         {"Could not open the file!\nIt is larger than a measurement file can be."}},
     };
     for (auto& tc : cases) {
         SCOPED_TRACE(tc.path);
@@ -323,6 +329,30 @@ TEST(Lifecycle, FailedSaveKeepsTheOldFileWhole) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(ReadFileBytes(dir.File("keep.vav")), before);
     EXPECT_EQ(FolderListing(dir.Path()), std::vector<std::string>{"keep.vav"});
+}
+
+// Write protection holds for everyone (root too): the file stays, the document stays modified.
+TEST(Lifecycle, SaveHonoursWriteProtection) {
+    CTempDir dir;
+    CModelTestEnv env(dir.Path());
+    env.SetPromptUserData(false);
+    CVavDoc doc(&env);
+    FillExample(doc);
+    env.m_ui.m_fileAnswers.push_back(Accept(dir.File("ro.vav")));
+    ASSERT_EQ(doc.SaveAs(), CVavDoc::SAVE_OK);
+    ::chmod(dir.File("ro.vav").c_str(), 0444);
+    const auto before = ReadFileBytes(dir.File("ro.vav"));
+    env.m_ui.m_messages.clear();
+
+    doc.m_strOperator = "changed";
+    doc.SetModifiedFlag();
+    EXPECT_EQ(doc.SaveToDataFolder(), CVavDoc::SAVE_FAILED);
+    EXPECT_EQ(env.m_ui.Texts(), std::vector<std::string>{kWriteFailed});
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ReadFileBytes(dir.File("ro.vav")), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File("ro.vav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0444));
 }
 
 TEST(Lifecycle, MissingDataFolderIsCreatedOnYes) {

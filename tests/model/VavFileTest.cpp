@@ -423,7 +423,7 @@ TEST(VavFile, SaveAppendsTheExtensionOnlyWhenMissing) {
     EXPECT_EQ(env.m_ui.m_titles[0], " TOLVAN SEAS Velox File Viewer - " + dir.File("ship.vav"));
 
     CVavDoc back(&env);
-    ASSERT_TRUE(back.ReadVavFile(dir.File("ship.vav"), VAV_VERSION_3));
+    ASSERT_TRUE(back.LoadVavFile(*bytes, VAV_VERSION_3, dir.File("ship.vav")));
     EXPECT_EQ(back.m_strDataFolder, dir.Path());
     EXPECT_EQ(env.m_ui.m_cylinderCounts.back(), 2);
     EXPECT_EQ(back.m_nPaMaxPressure, 160);

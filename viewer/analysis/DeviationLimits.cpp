@@ -79,8 +79,8 @@ void CDeviationLimits::Decode(const uint8_t* pData, size_t nSize) {
     }
 }
 
-bool CDeviationLimits::Load(const std::string& strPath) {
-    auto bytes = ReadFileBytes(strPath);
+bool CDeviationLimits::Load(const std::string& strPath, EFileError* pError) {
+    auto bytes = ReadFileBytes(strPath, kFileSize, pError);
     if (!bytes)
         return false;
     Decode(bytes->data(), bytes->size());

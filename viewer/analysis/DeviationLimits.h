@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+enum class EFileError;
+
 // The deviation classes of a value against the mean of its row. kNone is "inside the limits".
 enum class EDeviationClass { kLowest = 0, kLow = 1, kNone = 2, kHigh = 3, kHighest = 4 };
 
@@ -58,9 +60,10 @@ public:
     void SetDefaults(int nFirst, int nLast);
     void SetDefaultColors();
 
-    // Reads the first 304 bytes of a file. A shorter file replaces only the whole floats it
-    // holds; the rest keeps its current value. False (table unchanged) when it cannot be read.
-    bool Load(const std::string& strPath);
+    // Reads a file of at most 304 bytes. A shorter file replaces only the whole floats it
+    // holds; the rest keeps its current value. False (table unchanged, the reason in *pError)
+    // when it cannot be read or is longer than a limits file.
+    bool Load(const std::string& strPath, EFileError* pError = nullptr);
     // Writes exactly 304 bytes, replacing the file only once it is completely written.
     bool Save(const std::string& strPath) const;
 

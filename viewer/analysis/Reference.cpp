@@ -49,7 +49,7 @@ bool ReadReferenceHeader(const uint8_t* pData, size_t nSize, CReferenceHeader& h
 }
 
 bool LoadReference(CVavDoc& doc, const std::string& strPath, CReferenceHeader* pHeader) {
-    auto bytes = ReadFileBytes(strPath);
+    auto bytes = ReadFileBytes(strPath, CVavDoc::kMaxFileBytes);
     if (!bytes)
         return false;
     const int nVersion = CVavDoc::VersionFromMagic(*bytes);

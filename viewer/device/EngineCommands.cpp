@@ -48,7 +48,7 @@ void CEngineCommands::OnNewEngine() {
 }
 
 bool CEngineCommands::ReadLibraryRecordInto(CVavDoc& doc, const std::string& strPath, int k) {
-    auto file = ReadFileBytes(strPath);
+    auto file = ReadFileBytes(strPath, EngineLibrary::kMaxFileBytes);
     if (!file)
         return false;
     if (!EngineLibrary::HasMagic(*file)) {
@@ -71,7 +71,7 @@ bool CEngineCommands::OnReadEngineFile() {
     if (path.empty())
         return false;
     std::vector<CListRow> rows;
-    auto file = ReadFileBytes(path);
+    auto file = ReadFileBytes(path, EngineLibrary::kMaxFileBytes);
     if (file) {
         if (EngineLibrary::HasMagic(*file))
             rows = EngineLibrary::ListRows(*file);
@@ -118,7 +118,7 @@ bool CEngineCommands::OnRemoveEngineFile() {
     std::string path = AskLibraryFile(false, " ", {});
     if (path.empty())
         return false;
-    auto file = ReadFileBytes(path);
+    auto file = ReadFileBytes(path, EngineLibrary::kMaxFileBytes);
     std::vector<CListRow> rows;
     if (file) {
         if (EngineLibrary::HasMagic(*file))

@@ -195,17 +195,20 @@ CRecord BuildRecord(const CVavDoc& doc, uint32_t tTime) {
 }
 
 EResult Append(const std::string& strPath, const CRecord& record) {
-    auto file = ReadFileBytes(strPath);
+    EFileError eError = EFileError::kNone;
+    auto file = ReadFileBytes(strPath, kMaxFileBytes, &eError);
     if (!file) {
         // Only a library that does not exist yet is started afresh; one that exists but
         // cannot be read is somebody's data.
-        if (!IsMissingFile(strPath))
+        if (eError != EFileError::kMissing)
             return EResult::CannotOpen;
         const uint8_t magic[kMagicSize] = {'#', 'E', 'L', '1'};
         file = std::vector<uint8_t>(magic, magic + kMagicSize);
     }
     if (!HasMagic(*file))
         return EResult::WrongFormat;
+    if (RecordCount(*file) >= kMaxRecords)
+        return EResult::CannotWrite;
     // Surplus bytes of an interrupted write would shift the new record off the 150-byte grid.
     file->resize(kMagicSize + kRecordSize * RecordCount(*file));
     file->insert(file->end(), record.begin(), record.end());
@@ -213,7 +216,7 @@ EResult Append(const std::string& strPath, const CRecord& record) {
 }
 
 EResult Remove(const std::string& strPath, size_t k) {
-    auto file = ReadFileBytes(strPath);
+    auto file = ReadFileBytes(strPath, kMaxFileBytes);
     if (!file)
         return EResult::CannotOpen;
     if (!HasMagic(*file))

@@ -16,6 +16,9 @@ namespace EngineLibrary {
 constexpr size_t kMagicSize = 4;
 constexpr size_t kRecordSize = 150;
 constexpr const char* kMagic = "#EL1";
+// Readers take at most this many records; appending stops there.
+constexpr size_t kMaxRecords = 9999;
+constexpr size_t kMaxFileBytes = kMagicSize + kRecordSize * kMaxRecords;
 // Older records carry this maker tag where speed and power are now.
 constexpr const char* kOldTag = "VARN.E.K";
 

@@ -1,8 +1,8 @@
 #include "AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,11 +36,9 @@ std::string FolderWithSlash(const std::string& strPath) {
     return slash == std::string::npos ? std::string() : strPath.substr(0, slash + 1);
 }
 
-} // namespace
-
-std::string WriteTargetOf(const std::string& strPath) {
+// The end of a chain of symbolic links; nullopt for a loop (the kernel's own bound on chains).
+std::optional<std::string> FinalTarget(const std::string& strPath) {
     std::string path = strPath;
-    // The kernel's own bound on link chains; a loop ends here and the write then fails.
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
@@ -48,7 +46,7 @@ std::string WriteTargetOf(const std::string& strPath) {
         std::vector<char> buf(PATH_MAX + 1);
         ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
         if (n <= 0)
-            return path;
+            return std::nullopt;
         std::string target(buf.data(), size_t(n));
         if (target[0] == '/') {
             path = std::move(target);
@@ -57,7 +55,13 @@ std::string WriteTargetOf(const std::string& strPath) {
             path += target;
         }
     }
-    return path;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string WriteTargetOf(const std::string& strPath) {
+    return FinalTarget(strPath).value_or(strPath);
 }
 
 bool IsWriteProtected(const std::string& strPath) {
@@ -71,6 +75,58 @@ bool IsWriteProtected(const std::string& strPath) {
 bool IsMissingFile(const std::string& strPath) {
     struct stat st {};
     return ::stat(strPath.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+std::string FileErrorText(EFileError eError, size_t nMaxBytes) {
+    switch (eError) {
+    case EFileError::kNone:
+        return "is fine";
+    case EFileError::kMissing:
+        return "does not exist";
+    case EFileError::kCannotOpen:
+        return "cannot be opened";
+    case EFileError::kNotRegular:
+        return "is not a regular file";
+    case EFileError::kTooLarge:
+        return "is larger than " + std::to_string(nMaxBytes) + " bytes";
+    case EFileError::kWriteProtected:
+        return "is write-protected";
+    case EFileError::kIo:
+        break;
+    }
+    return "cannot be read or written completely";
+}
+
+std::optional<std::string> CheckWriteTarget(const std::string& strPath, EFileError* pError) {
+    auto fail = [pError](EFileError e) {
+        if (pError)
+            *pError = e;
+        return std::nullopt;
+    };
+    if (strPath.empty())
+        return fail(EFileError::kCannotOpen);
+    std::optional<std::string> target = FinalTarget(strPath);
+    if (!target)
+        return fail(EFileError::kCannotOpen);
+    struct stat st {};
+    if (::stat(target->c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return fail(EFileError::kNotRegular);
+        if (IsWriteProtected(*target))
+            return fail(EFileError::kWriteProtected);
+    }
+    return target;
+}
+
+EFileError CheckRegularFile(const std::string& strPath, size_t nMaxBytes) {
+    struct stat st {};
+    if (::stat(strPath.c_str(), &st) != 0)
+        return IsMissingFile(strPath) ? EFileError::kMissing : EFileError::kCannotOpen;
+    if (!S_ISREG(st.st_mode))
+        return EFileError::kNotRegular;
+    if (uint64_t(st.st_size) > nMaxBytes)
+        return EFileError::kTooLarge;
+    return ::access(strPath.c_str(), R_OK) == 0 ? EFileError::kNone : EFileError::kCannotOpen;
 }
 
 EReadFile ReadFileInto(const std::string& strPath, std::vector<uint8_t>& buffer, size_t nMaxBytes,
@@ -95,13 +151,18 @@ EReadFile ReadFileInto(const std::string& strPath, std::vector<uint8_t>& buffer,
         ::close(fd);
         return EReadFile::kTooLarge;
     }
-    // One byte more than allowed shows a file that grew past the limit, or an endless one.
-    if (buffer.size() < nMaxBytes + 1)
-        buffer.resize(nMaxBytes + 1);
+    // One byte more than allowed shows a file that grew past the limit, or an endless one. A
+    // regular file needs room for its size and that byte; a stream gets room as it comes.
+    const size_t nLimit = nMaxBytes + 1;
+    const size_t nFirst = bRegular ? size_t(st.st_size) + 1 : std::min<size_t>(nLimit, 65536);
+    if (buffer.size() < nFirst)
+        buffer.resize(nFirst);
     size_t nGot = 0;
     EReadFile result = EReadFile::kOk;
     while (nGot <= nMaxBytes) {
-        const ssize_t k = ::read(fd, buffer.data() + nGot, nMaxBytes + 1 - nGot);
+        if (nGot == buffer.size())
+            buffer.resize(std::min(nLimit, 2 * buffer.size()));
+        const ssize_t k = ::read(fd, buffer.data() + nGot, buffer.size() - nGot);
         if (k < 0) {
             if (errno == EINTR)
                 continue;
@@ -146,35 +207,45 @@ void CAtomicFileWriter::Discard() {
 bool CAtomicFileWriter::Open() {
     Discard();
     m_bFailed = false;
+    m_eError = EFileError::kNone;
     // Renaming over a link would replace the link; the new contents belong to its target.
-    m_strTarget = WriteTargetOf(m_strPath);
-    if (IsWriteProtected(m_strTarget)) {
+    std::optional<std::string> target = CheckWriteTarget(m_strPath, &m_eError);
+    if (!target) {
         errno = EACCES;
         return false;
     }
+    m_strTarget = *target;
     std::string tmpl = FolderWithSlash(m_strTarget) + ".vq-save-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     m_fd = ::mkstemp(name.data());
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        m_eError = EFileError::kCannotOpen;
         return false;
+    }
     m_strTemp = name.data();
     // Keep the old file's permissions, or those an ordinary new file would get.
     struct stat st {};
-    mode_t mode =
-        (::stat(m_strTarget.c_str(), &st) == 0) ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+    const bool bExists = ::stat(m_strTarget.c_str(), &st) == 0;
+    mode_t mode = bExists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (::fchmod(m_fd, mode) != 0) {
+        m_eError = EFileError::kIo;
         Discard();
         return false;
     }
+    // Root writing somebody's file keeps its owner; others keep their own.
+    if (bExists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+        (void)::fchown(m_fd, st.st_uid, st.st_gid);
     return true;
 }
 
 bool CAtomicFileWriter::Write(std::span<const uint8_t> bytes) {
     if (m_fd < 0 || m_bFailed)
         return false;
-    if (!WriteAll(m_fd, bytes.data(), bytes.size()))
+    if (!WriteAll(m_fd, bytes.data(), bytes.size())) {
         m_bFailed = true;
+        m_eError = EFileError::kIo;
+    }
     return !m_bFailed;
 }
 
@@ -189,27 +260,50 @@ bool CAtomicFileWriter::Commit() {
         ok = false;
     if (ok)
         m_strTemp.clear();
+    else
+        m_eError = EFileError::kIo;
     Discard();
     return ok;
 }
 
-bool WriteFileAtomically(const std::string& strPath, std::span<const uint8_t> bytes) {
+bool WriteFileAtomically(const std::string& strPath, std::span<const uint8_t> bytes,
+                         EFileError* pError) {
     CAtomicFileWriter w(strPath);
-    return w.Open() && w.Write(bytes) && w.Commit();
+    const bool ok = w.Open() && w.Write(bytes) && w.Commit();
+    if (pError)
+        *pError = w.Error();
+    return ok;
 }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& strPath) {
-    FILE* f = std::fopen(strPath.c_str(), "rb");
-    if (!f)
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& strPath, size_t nMaxBytes,
+                                                  EFileError* pError) {
+    auto fail = [pError](EFileError e) {
+        if (pError)
+            *pError = e;
         return std::nullopt;
+    };
+    // Devices are refused before opening: opening one can block or change its state.
+    struct stat st {};
+    if (::stat(strPath.c_str(), &st) != 0)
+        return fail(IsMissingFile(strPath) ? EFileError::kMissing : EFileError::kCannotOpen);
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+        return fail(EFileError::kNotRegular);
     std::vector<uint8_t> data;
-    uint8_t buf[65536];
-    size_t k;
-    while ((k = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.insert(data.end(), buf, buf + k);
-    bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad)
-        return std::nullopt;
+    size_t nBytes = 0;
+    switch (ReadFileInto(strPath, data, nMaxBytes, nBytes)) {
+    case EReadFile::kOk:
+        break;
+    case EReadFile::kCannotOpen:
+        return fail(EFileError::kCannotOpen);
+    case EReadFile::kFolder:
+        return fail(EFileError::kNotRegular);
+    case EReadFile::kTooLarge:
+        return fail(EFileError::kTooLarge);
+    case EReadFile::kReadError:
+        return fail(EFileError::kIo);
+    }
+    data.resize(nBytes);
+    if (pError)
+        *pError = EFileError::kNone;
     return data;
 }

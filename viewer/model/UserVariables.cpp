@@ -48,7 +48,7 @@ void DecodeUdv(std::span<const uint8_t> bytes, CUserVarNames& names) {
 }
 
 bool ReadUdvFile(const std::string& strPath, CUserVarNames& names) {
-    auto bytes = ReadFileBytes(strPath);
+    auto bytes = ReadFileBytes(strPath, kUdvFileSize);
     if (!bytes)
         return false;
     DecodeUdv(*bytes, names);
@@ -56,10 +56,9 @@ bool ReadUdvFile(const std::string& strPath, CUserVarNames& names) {
 }
 
 EUdvWrite WriteUdvFile(const std::string& strPath, const CUserVarNames& names, bool bMakeReadOnly) {
-    if (IsWriteProtected(strPath))
-        return EUdvWrite::ReadOnly;
-    if (!WriteFileAtomically(strPath, EncodeUdv(names)))
-        return EUdvWrite::Failed;
+    EFileError eError = EFileError::kNone;
+    if (!WriteFileAtomically(strPath, EncodeUdv(names), &eError))
+        return eError == EFileError::kWriteProtected ? EUdvWrite::ReadOnly : EUdvWrite::Failed;
     if (bMakeReadOnly) {
         struct stat st {};
         if (::stat(strPath.c_str(), &st) == 0)

@@ -99,10 +99,10 @@ public:
     // Reads a measurement of the given version into this document (which should be empty).
     // False only when the file holds more than 20 cylinders; a short file keeps defaults.
     bool ReadVav(std::span<const uint8_t> bytes, int nVersion);
-    // Reads the file at strPath (already known to carry that version's magic) and finishes
-    // the load: colours from the settings, full-range scales, the data folder and the cylinder
-    // bar's count. False when the file cannot be read or holds more than 20 cylinders.
-    bool ReadVavFile(const std::string& strPath, int nVersion);
+    // Reads the bytes of the file at strPath (already known to carry that version's magic)
+    // and finishes the load: colours from the settings, full-range scales, the data folder and
+    // the cylinder bar's count. False when the file holds more than 20 cylinders.
+    bool LoadVavFile(std::span<const uint8_t> bytes, int nVersion, const std::string& strPath);
     // Encodes the document as a version-3 file.
     std::vector<uint8_t> EncodeVav() const;
     // Writes a version-3 file (".vav" appended when missing). The old file is replaced only

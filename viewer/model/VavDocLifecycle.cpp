@@ -9,8 +9,6 @@
 #include "VavDoc.h"
 
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -101,28 +99,26 @@ bool CVavDoc::OnNewDocument() {
 
 bool CVavDoc::OnOpenDocument(const std::string& strPath) {
     CUserInterface* ui = Env().UI();
-    int fd = ::open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Tell(ui, "Could not open the file!", MbIcon::Error);
+    // Read once: a pipe gives its bytes only once, and the file may change between openings.
+    EFileError eError = EFileError::kNone;
+    const auto bytes = ReadFileBytes(strPath, kMaxFileBytes, &eError);
+    if (!bytes) {
+        Tell(ui,
+             eError == EFileError::kTooLarge
+                 ? "Could not open the file!\nIt is larger than a measurement file can be."
+                 : "Could not open the file!",
+             MbIcon::Error);
         return false;
     }
-    uint8_t magic[8] = {};
-    ssize_t got = ::read(fd, magic, sizeof magic);
-    ::close(fd);
-    if (got < 0) { // a folder, or a file the system will not read
-        Tell(ui, "Could not open the file!", MbIcon::Error);
-        return false;
-    }
-    int version = got == ssize_t(sizeof magic) ? VersionFromMagic(magic) : VAV_VERSION_UNKNOWN;
+    const int version = VersionFromMagic(*bytes);
     if (version == VAV_VERSION_UNKNOWN) {
         Tell(ui, "Incompatible file.\n Wrong or old data format.", MbIcon::Error);
         return false;
     }
 
     DeleteContents();
-    if (!ReadVavFile(strPath, version)) {
-        // More than 20 cylinders (or the file vanished between the two openings): not opened,
-        // and nothing half-read stays behind.
+    if (!LoadVavFile(*bytes, version, strPath)) {
+        // More than 20 cylinders: not opened, and nothing half-read stays behind.
         DeleteContents();
         return false;
     }

@@ -332,9 +332,9 @@ std::vector<uint8_t> CVavDoc::EncodeVav() const {
     return std::move(w.Data());
 }
 
-bool CVavDoc::ReadVavFile(const std::string& strPath, int nVersion) {
-    auto bytes = ReadFileBytes(strPath);
-    if (!bytes || !ReadVav(*bytes, nVersion))
+bool CVavDoc::LoadVavFile(std::span<const uint8_t> bytes, int nVersion,
+                          const std::string& strPath) {
+    if (!ReadVav(bytes, nVersion))
         return false;
     ApplyCylinderColors();
     ResetScale();

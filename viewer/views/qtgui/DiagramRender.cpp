@@ -4,12 +4,14 @@
 #include "QtDrawContext.h"
 #include "VavDoc.h"
 
+#include "AtomicFile.h"
+
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-
-#include <cstdio>
 
 void PaintDiagram(QPainter& painter, const CVavDoc& doc, const CDiagramSettings& settings,
                   EDiagramKind eKind, int nCurveMode, QSize size) {
@@ -51,13 +53,33 @@ void PaintDiagramPage(QPainter& painter, QPagedPaintDevice& device, const CVavDo
     });
 }
 
+namespace {
+
+// Replaces the file with the bytes under the rule of the atomic writer.
+bool CommitFile(const QString& strPath, const QByteArray& bytes, QString* pError) {
+    EFileError eError = EFileError::kNone;
+    const std::string path = QFile::encodeName(strPath).toStdString();
+    if (WriteFileAtomically(
+            path, {reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())},
+            &eError))
+        return true;
+    if (pError)
+        *pError = QStringLiteral("cannot write ") + strPath + QStringLiteral(": it ") +
+                  QString::fromStdString(FileErrorText(eError));
+    return false;
+}
+
+} // namespace
+
 bool WriteDiagramPagePdf(const QString& strPath, const CVavDoc& doc,
                          const CDiagramSettings& settings, EDiagramKind eKind, int nCurveMode,
                          const CPageReference& ref, QString* pError) {
-    // Written beside the target first, so a failure leaves an existing file as it was.
-    const QString tmp = strPath + QStringLiteral(".part");
+    // Drawn into memory first, so a failure leaves an existing file as it was.
+    QByteArray bytes;
     {
-        QPdfWriter pdf(tmp);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(600);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
@@ -66,18 +88,24 @@ bool WriteDiagramPagePdf(const QString& strPath, const CVavDoc& doc,
         if (!p.begin(&pdf)) {
             if (pError)
                 *pError = QStringLiteral("cannot write ") + strPath;
-            QFile::remove(tmp);
             return false;
         }
         PaintDiagramPage(p, pdf, doc, settings, eKind, nCurveMode, ref);
         p.end();
     }
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(strPath).constData()) !=
-        0) {
+    return CommitFile(strPath, bytes, pError);
+}
+
+bool WriteImageFile(const QString& strPath, const QImage& image, QString* pError) {
+    const QByteArray fmt = QFileInfo(strPath).suffix().toLower().toLatin1();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, fmt.isEmpty() ? "PNG" : fmt.constData())) {
         if (pError)
-            *pError = QStringLiteral("cannot write ") + strPath;
-        QFile::remove(tmp);
+            *pError = QStringLiteral("cannot write ") + strPath +
+                      QStringLiteral(": no picture format for its suffix");
         return false;
     }
-    return true;
+    return CommitFile(strPath, bytes, pError);
 }

@@ -35,3 +35,6 @@ void PaintDiagramPage(QPainter& painter, QPagedPaintDevice& device, const CVavDo
 bool WriteDiagramPagePdf(const QString& strPath, const CVavDoc& doc,
                          const CDiagramSettings& settings, EDiagramKind eKind, int nCurveMode,
                          const CPageReference& ref, QString* pError = nullptr);
+// Writes a picture in the format its file name's suffix names (PNG without one), under the
+// rule of the atomic writer; false with a reason when it cannot.
+bool WriteImageFile(const QString& strPath, const QImage& image, QString* pError = nullptr);
