@@ -5,16 +5,17 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 void WriteAll(const std::string& path, const std::string& text) {
-    std::ofstream(path) << text;
+    std::ofstream(path, std::ios::binary) << text;
 }
 } // namespace
 
@@ -67,4 +68,58 @@ TEST(IniFile, DefaultPathFollowsTheEnvironment) {
     ::unsetenv("XDG_CONFIG_HOME");
     ::setenv("HOME", "/home/eng", 1);
     EXPECT_EQ(CIniFile::DefaultPath(), "/home/eng/.config/velox_qs.INI");
+}
+
+// Any value reads back exactly: several lines, blanks at the ends, quotes and backslashes, and
+// a line that looks like a section or a key stays inside its value.
+TEST(IniFile, ValuesReadBackExactlyAndNeverStartKeysOrSections) {
+    CTempDir dir;
+    const std::string path = dir.File("mail.INI");
+    WriteAll(path, "[E_Mail]\nSubject=Velox Data File\n[Settings]\nKey=kept\n");
+    CIniFile ini(path);
+    const std::string values[] = {
+        "Line one\nLine two\r\nLine three\rfour",
+        "Readings\n[Settings]\nKey=injected\n[E_Mail]\nSubject=injected",
+        "  blanks at both ends\t",
+        "\"in quotes\"",
+        "C:\\data\\new\\readme",
+        "\\n is not a line break\\",
+        "\"\\\\n\"",
+        "",
+        std::string("nul\0inside", 10),
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(ini.WriteString("E_Mail", "InitMessage", value));
+        EXPECT_EQ(ini.GetString("E_Mail", "InitMessage", "?"), value);
+        EXPECT_EQ(ini.GetString("E_Mail", "Subject", "?"), "Velox Data File");
+        EXPECT_EQ(ini.GetString("Settings", "Key", "?"), "kept");
+        EXPECT_EQ(ReadAll(path).find("\n[Settings]\n"), ReadAll(path).rfind("\n[Settings]\n"));
+    }
+    // A plain value is stored as it is, so files stay as the private-profile functions write.
+    ASSERT_TRUE(ini.WriteString("E_Mail", "InitMessage", "C:\\data\\new"));
+    EXPECT_NE(ReadAll(path).find("\nInitMessage=C:\\data\\new\n"), std::string::npos);
+    ASSERT_TRUE(ini.WriteString("E_Mail", "InitMessage", "two\nlines"));
+    EXPECT_NE(ReadAll(path).find("\nInitMessage=\"two\\nlines\"\n"), std::string::npos);
+}
+
+// A file that cannot be read is neither read nor replaced.
+TEST(IniFile, UnreadableFilesKeepTheirContents) {
+    CTempDir dir;
+    const std::string big = dir.File("big.INI");
+    WriteAll(big, "[Zoom]\nInitialAngle=5\n" + std::string(CIniFile::kMaxBytes, ';'));
+    CIniFile bigIni(big);
+    EXPECT_EQ(bigIni.Check(), EFileError::kTooLarge);
+    EXPECT_EQ(bigIni.GetInt("Zoom", "InitialAngle", -40), -40);
+    EXPECT_FALSE(bigIni.WriteInt("Zoom", "InitialAngle", 7));
+    EXPECT_EQ(ReadAll(big).size(), CIniFile::kMaxBytes + 22);
+
+    ASSERT_EQ(::mkfifo(dir.File("fifo.INI").c_str(), 0600), 0);
+    CIniFile fifo(dir.File("fifo.INI"));
+    EXPECT_EQ(fifo.Check(), EFileError::kNotRegular);
+    EXPECT_EQ(fifo.GetInt("Zoom", "InitialAngle", -40), -40); // returns at once
+    EXPECT_FALSE(fifo.WriteInt("Zoom", "InitialAngle", 7));
+
+    EXPECT_EQ(CIniFile(dir.File("none.INI")).Check(), EFileError::kMissing);
+    EXPECT_EQ(CIniFile(dir.Path()).Check(), EFileError::kNotRegular);
 }

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -47,11 +47,12 @@ bool KeyOf(const std::string& line, std::string& key, std::string& value) {
     if (eq == std::string::npos)
         return false;
     key = Trim(t.substr(0, eq));
-    value = Trim(t.substr(eq + 1));
-    // A value in double quotes is read without them.
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        value = value.substr(1, value.size() - 2);
+    value = CIniFile::DecodeValue(Trim(t.substr(eq + 1)));
     return true;
+}
+
+bool IsBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
 void MakeFolders(const std::string& path) {
@@ -61,16 +62,76 @@ void MakeFolders(const std::string& path) {
 
 } // namespace
 
-std::vector<std::string> CIniFile::ReadLines() const {
+EFileError CIniFile::Check() const {
+    // Read on every call: a pipe would give its text once and then block.
+    return CheckRegularFile(m_strPath, kMaxBytes);
+}
+
+std::vector<std::string> CIniFile::ReadLines(EFileError* pError) const {
     std::vector<std::string> lines;
-    std::ifstream in(m_strPath, std::ios::binary);
+    EFileError eError = Check();
+    std::optional<std::vector<uint8_t>> bytes;
+    if (eError == EFileError::kNone)
+        bytes = ReadFileBytes(m_strPath, kMaxBytes, &eError);
+    if (pError)
+        *pError = eError;
+    if (!bytes)
+        return lines;
     std::string line;
-    while (std::getline(in, line)) {
+    for (size_t i = 0; i <= bytes->size(); ++i) {
+        if (i < bytes->size() && (*bytes)[i] != '\n') {
+            line += char((*bytes)[i]);
+            continue;
+        }
+        if (i == bytes->size() && line.empty())
+            break;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        lines.push_back(line);
+        lines.push_back(std::move(line));
+        line.clear();
     }
     return lines;
+}
+
+std::string CIniFile::EncodeValue(const std::string& strValue) {
+    const bool bQuote =
+        strValue.find_first_of("\r\n") != std::string::npos ||
+        (!strValue.empty() && (IsBlank(strValue.front()) || IsBlank(strValue.back()))) ||
+        (strValue.size() >= 2 && strValue.front() == '"' && strValue.back() == '"');
+    if (!bQuote)
+        return strValue;
+    std::string out = "\"";
+    for (char c : strValue) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+std::string CIniFile::DecodeValue(const std::string& strStored) {
+    // A value in double quotes is read without them; inside, \\, \n and \r stand for a
+    // backslash and the two line-end characters, any other backslash for itself.
+    if (strStored.size() < 2 || strStored.front() != '"' || strStored.back() != '"')
+        return strStored;
+    std::string out;
+    const size_t nEnd = strStored.size() - 1;
+    for (size_t i = 1; i < nEnd; ++i) {
+        const char c = strStored[i];
+        const char next = i + 1 < nEnd ? strStored[i + 1] : '\0';
+        if (c == '\\' && (next == '\\' || next == 'n' || next == 'r')) {
+            out += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 bool CIniFile::Find(const std::string& strSection, const std::string& strKey,
@@ -129,8 +190,13 @@ bool CIniFile::WriteString(const std::string& strSection, const std::string& str
                            const std::string& strValue) {
     if (m_strPath.empty())
         return false;
-    std::vector<std::string> lines = ReadLines();
-    const std::string entry = strKey + "=" + strValue;
+    // Rewriting a file that could not be read would lose everything in it.
+    EFileError eError = EFileError::kNone;
+    std::vector<std::string> lines = ReadLines(&eError);
+    if (eError != EFileError::kNone && eError != EFileError::kMissing)
+        return false;
+    const std::string strStored = EncodeValue(strValue);
+    const std::string entry = strKey + "=" + strStored;
     bool inSection = false, sectionSeen = false, done = false;
     size_t insertAt = lines.size();
     for (size_t i = 0; i < lines.size() && !done; ++i) {
@@ -146,7 +212,7 @@ bool CIniFile::WriteString(const std::string& strSection, const std::string& str
                 insertAt = i + 1;
         } else if (inSection) {
             if (KeyOf(lines[i], key, v) && EqualNoCase(key, strKey)) {
-                lines[i] = key.append("=").append(strValue); // the key as the file spells it
+                lines[i] = key.append("=").append(strStored); // the key as the file spells it
                 done = true;
             } else if (!Trim(lines[i]).empty()) {
                 insertAt = i + 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,7 +26,10 @@ struct CNumberedKey {
 // A settings file in INI form with private-profile semantics: section and key names compare
 // without regard to case, a missing key gives the caller's default, integers are read as their
 // leading decimal digits, and a write changes one key and keeps everything else in the file.
-// The file is read on every call, so two programs sharing it see each other's writes.
+// The file is read on every call, so two programs sharing it see each other's writes. Values
+// that the plain form would change (several lines, blanks at either end, enclosing quotes) are
+// written in double quotes with \\, \n and \r escaped, so they read back exactly and can never
+// start a key or a section of their own.
 class CIniFile {
 public:
     explicit CIniFile(std::string strPath = {}) : m_strPath(std::move(strPath)) {}
@@ -37,7 +42,14 @@ public:
     int GetInt(const std::string& strSection, const std::string& strKey, int nDefault) const;
     bool HasKey(const std::string& strSection, const std::string& strKey) const;
 
-    // False when the file cannot be written (the old file then stays as it was).
+    // Largest settings file read; a longer one counts as unreadable.
+    static constexpr size_t kMaxBytes = size_t(1) << 20;
+
+    // Why the file cannot be read (EFileError::kNone when it can, kMissing when it is absent).
+    EFileError Check() const;
+
+    // False when the file cannot be written, or exists but cannot be read (the old file then
+    // stays as it was).
     bool WriteString(const std::string& strSection, const std::string& strKey,
                      const std::string& strValue);
     bool WriteInt(const std::string& strSection, const std::string& strKey, int nValue);
@@ -82,9 +94,13 @@ public:
     // config folder ($XDG_CONFIG_HOME, else ~/.config).
     static std::string DefaultPath();
 
+    // A value as it stands after "key=" in the file, and back.
+    static std::string EncodeValue(const std::string& strValue);
+    static std::string DecodeValue(const std::string& strStored);
+
 private:
     bool Find(const std::string& strSection, const std::string& strKey, std::string& value) const;
-    std::vector<std::string> ReadLines() const;
+    std::vector<std::string> ReadLines(EFileError* pError = nullptr) const;
 
     std::string m_strPath;
 };
