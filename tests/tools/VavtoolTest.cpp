@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,7 +19,11 @@ void Spit(const std::string& path, const std::string& text) {
 
 class VavtoolTest : public ::testing::Test {
 protected:
-    CProgramRun Run(const std::string& args) { return RunProgram(VQ_VAVTOOL, args, m_dir); }
+    // Runs vavtool, stopped after nSeconds; strBeside runs beside it in the background.
+    CProgramRun Run(const std::string& args, int nSeconds = 120,
+                    const std::string& strBeside = {}) {
+        return RunProgram(VQ_VAVTOOL, args, m_dir, nSeconds, strBeside);
+    }
     std::string Sample(const std::string& name) { return std::string(VQ_SAMPLES_DIR) + "/" + name; }
     nlohmann::json Dump(const std::string& file, bool traces = false) {
         CProgramRun r = Run("dump " + file + (traces ? " --traces" : ""));
@@ -163,6 +168,116 @@ TEST_F(VavtoolTest, RejectsGarbageWithOneLine) {
         EXPECT_EQ(SlurpFile(good), goodBytes);
     }
     EXPECT_FALSE(std::ifstream(m_dir.File("new.vav")).good());
+}
+
+// Inputs without end or of the wrong kind: every reader stops at what its format can hold and
+// says why, quickly (a hang shows as exit status 124 of the time limit).
+TEST_F(VavtoolTest, EndlessAndOversizedInputsAreRefusedWithTheReason) {
+    const std::string sample = Sample("demo-6cyl-2stroke.vav"), out = m_dir.File("out");
+    Spit(m_dir.File("big.vav"), std::string(150714, 'x'));
+    Spit(m_dir.File("big.INI"), std::string((1 << 20) + 1, ';'));
+    Spit(m_dir.File("big.cdp"), std::string(305, '\0'));
+    Spit(m_dir.File("zero.INI"), "[Deviation]\nfilename=/dev/zero\n");
+    Spit(m_dir.File("bigcdp.INI"), "[Deviation]\nfilename=" + m_dir.File("big.cdp") + "\n");
+    const std::string notRegular = ": it is not a regular file";
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"info /dev/zero", "cannot read /dev/zero" + notRegular},
+        {"dump /dev/zero", "cannot read /dev/zero" + notRegular},
+        {"compute /dev/zero", "cannot read /dev/zero" + notRegular},
+        {"csv /dev/zero -o " + out, "cannot read /dev/zero" + notRegular},
+        {"render /dev/zero -o " + out + ".png", "cannot read /dev/zero" + notRegular},
+        {"library list /dev/zero", "cannot read /dev/zero" + notRegular},
+        {"write /dev/zero -o " + out, "cannot read /dev/zero" + notRegular},
+        {"info " + m_dir.Path(), "cannot read " + m_dir.Path() + notRegular},
+        {"info " + m_dir.File("big.vav"),
+         "cannot read " + m_dir.File("big.vav") + ": it is larger than 150713 bytes"},
+        {"--settings /dev/zero csv " + sample + " -o " + out,
+         "cannot read settings file /dev/zero" + notRegular},
+        {"--settings /dev/zero render " + sample + " -o " + out + ".png",
+         "cannot read settings file /dev/zero" + notRegular},
+        {"--settings " + m_dir.File("big.INI") + " compute " + sample,
+         "cannot read settings file " + m_dir.File("big.INI") +
+             ": it is larger than 1048576 bytes"},
+        {"--settings " + m_dir.File("zero.INI") + " smooth " + sample + " --type 1 -o " + out,
+         "cannot read deviation limits file /dev/zero" + notRegular},
+        {"--settings " + m_dir.File("zero.INI") + " reference " + sample + " " + sample,
+         "cannot read deviation limits file /dev/zero" + notRegular},
+        {"--settings " + m_dir.File("bigcdp.INI") + " reference " + sample + " " + sample,
+         "is larger than 304 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        CProgramRun r = Run(c.args, 20);
+        EXPECT_EQ(r.nExit, 1);
+        EXPECT_NE(r.strErr.find(c.message), std::string::npos) << r.strErr;
+        EXPECT_FALSE(std::ifstream(out).good());
+    }
+}
+
+// A settings file named on the command line must be readable by every command; only the
+// default one may be absent.
+TEST_F(VavtoolTest, ANamedSettingsFileMustBeReadable) {
+    const std::string sample = Sample("demo-6cyl-2stroke.vav"), out = m_dir.File("out");
+    for (const std::string& settings : {m_dir.File("missing.INI"), m_dir.Path()}) {
+        for (const std::string& cmd :
+             {"csv " + sample + " -o " + out, "render " + sample + " -o " + out + ".png",
+              "smooth " + sample + " --type 1 -o " + out, "reference " + sample + " " + sample,
+              "info " + sample}) {
+            SCOPED_TRACE(settings + " " + cmd);
+            CProgramRun r = Run("--settings " + settings + " " + cmd);
+            EXPECT_EQ(r.nExit, 1);
+            EXPECT_NE(r.strErr.find("cannot read settings file " + settings + ": it "),
+                      std::string::npos)
+                << r.strErr;
+        }
+    }
+    EXPECT_FALSE(std::ifstream(out).good());
+}
+
+// A file on a pipe is read once, so a writer at the other end is enough.
+TEST_F(VavtoolTest, MeasurementFromAPipe) {
+    const std::string fifo = m_dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& cmd :
+         {std::string("info"), std::string("dump"), std::string("compute")}) {
+        SCOPED_TRACE(cmd);
+        CProgramRun r = Run(cmd + " " + fifo, 20,
+                     "timeout 20 cat " + Sample("demo-6cyl-2stroke.vav") + " >" + fifo);
+        EXPECT_EQ(r.nExit, 0) << r.strErr;
+        if (cmd == "info") {
+            EXPECT_NE(r.strOut.find("Format:        version 3;"), std::string::npos) << r.strOut;
+        }
+    }
+}
+
+// Bores as large as the 16-bit field allows: the indicated power grows with the bore's square.
+TEST_F(VavtoolTest, LargeBoresGiveTheIndicatedPowerOfTheirSize) {
+    nlohmann::json j = Dump(Sample("demo-6cyl-2stroke.vav"));
+    const int nBore = j["m_nBore"];
+    j.erase("cylinders"); // header only: every cylinder keeps its new-record fields
+    auto computeWithBore = [&](int bore) {
+        j["m_nBore"] = bore;
+        j["m_nCylinders"] = 1;
+        nlohmann::json c = Dump(Sample("demo-6cyl-2stroke.vav"), true)["cylinders"][0];
+        j["cylinders"] = nlohmann::json::array({c});
+        const std::string in = m_dir.File("bore.json"), vav = m_dir.File("bore.vav");
+        Spit(in, j.dump());
+        EXPECT_EQ(Run("write " + in + " -o " + vav).nExit, 0);
+        CProgramRun r = Run("compute " + vav);
+        EXPECT_EQ(r.nExit, 0) << r.strErr;
+        return nlohmann::json::parse(r.strOut)["cylinders"][0]["m_fPi"].get<double>();
+    };
+    const double base = computeWithBore(nBore);
+    ASSERT_GT(base, 0);
+    for (int bore : {50000, 65535}) {
+        SCOPED_TRACE(bore);
+        const double ratio = double(bore) * bore / (double(nBore) * nBore);
+        EXPECT_NEAR(computeWithBore(bore), base * ratio, base * ratio * 1e-5);
+    }
 }
 
 } // namespace

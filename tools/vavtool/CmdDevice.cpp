@@ -132,11 +132,10 @@ void AddDeadline(CLI::App* pCmd, const std::shared_ptr<CDeviceArgs>& pArgs) {
 
 std::unique_ptr<CVavDoc> LoadEngineSource(CConsoleHost& host, const std::string& strPath,
                                           int nRecord) {
-    auto bytes = ReadFileBytes(strPath);
-    if (!bytes)
-        throw CVavtoolError("cannot read " + strPath);
-    if (EngineLibrary::HasMagic(*bytes)) {
-        auto rec = EngineLibrary::RecordAt(*bytes, size_t(nRecord));
+    const auto bytes =
+        ReadInputFile(strPath, std::max(EngineLibrary::kMaxFileBytes, CVavDoc::kMaxFileBytes));
+    if (EngineLibrary::HasMagic(bytes)) {
+        auto rec = EngineLibrary::RecordAt(bytes, size_t(nRecord));
         if (rec.empty())
             throw CVavtoolError(strPath + ": no engine record " + std::to_string(nRecord));
         auto doc = std::make_unique<CVavDoc>(&host);
@@ -144,7 +143,7 @@ std::unique_ptr<CVavDoc> LoadEngineSource(CConsoleHost& host, const std::string&
         EngineLibrary::ReadRecord(*doc, rec);
         return doc;
     }
-    auto doc = LoadDocument(strPath);
+    auto doc = DocumentFromBytes(bytes, strPath);
     doc->SetEnvironment(&host);
     return doc;
 }

@@ -1,17 +1,17 @@
 // vavtool dump / write: a measurement file as JSON and back.
-#include "AtomicFile.h"
 #include "Commands.h"
 #include "VavtoolCommon.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
-#include <iterator>
 #include <memory>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// What dump --traces prints for the largest file is about 1.2 MB; room for other layouts.
+constexpr size_t kMaxJsonBytes = size_t(8) << 20;
 
 void RunDump(const std::string& strFile, bool bTraces) {
     std::unique_ptr<CVavDoc> doc = LoadDocument(strFile);
@@ -19,15 +19,8 @@ void RunDump(const std::string& strFile, bool bTraces) {
 }
 
 void RunWrite(const std::string& strJson, const std::string& strOut) {
-    std::string text;
-    if (strJson == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        auto bytes = ReadFileBytes(strJson);
-        if (!bytes)
-            throw CVavtoolError("cannot read " + strJson);
-        text.assign(bytes->begin(), bytes->end());
-    }
+    const auto bytes = ReadInputFile(strJson, kMaxJsonBytes);
+    const std::string text(bytes.begin(), bytes.end());
     Json json;
     try {
         json = Json::parse(text);

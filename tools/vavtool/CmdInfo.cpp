@@ -1,5 +1,4 @@
 // vavtool info: a readable summary of a measurement file.
-#include "AtomicFile.h"
 #include "Commands.h"
 #include "ParameterCatalog.h"
 #include "VavtoolCommon.h"
@@ -35,10 +34,8 @@ struct CColumn {
 };
 
 void RunInfo(const std::string& strFile) {
-    std::unique_ptr<CVavDoc> doc = LoadDocument(strFile);
     int version = VAV_VERSION_UNKNOWN;
-    if (auto bytes = ReadFileBytes(strFile))
-        version = CVavDoc::VersionFromMagic(*bytes);
+    std::unique_ptr<CVavDoc> doc = LoadDocument(strFile, &version);
 
     // The records the file carried; a file cut before its count has none.
     const int n = doc->CylindersWithRecords();

@@ -21,12 +21,10 @@ struct CLibraryArgs {
 };
 
 std::vector<uint8_t> ReadLibrary(const std::string& strPath) {
-    auto bytes = ReadFileBytes(strPath);
-    if (!bytes)
-        throw CVavtoolError("cannot read " + strPath);
-    if (!EngineLibrary::HasMagic(*bytes))
+    auto bytes = ReadInputFile(strPath, EngineLibrary::kMaxFileBytes);
+    if (!EngineLibrary::HasMagic(bytes))
         throw CVavtoolError(strPath + ": Wrong Engine Library File Format !");
-    return *bytes;
+    return bytes;
 }
 
 // Record K of the library as a new measurement's engine.

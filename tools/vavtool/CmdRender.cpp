@@ -185,14 +185,9 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
         return;
     }
     QImage img = RenderDiagram(*doc, settings, view->eKind, nMode, QSize(wh[0], wh[1]));
-    // Written beside the target first, so a failure leaves an existing picture as it was.
-    const QString tmp = out + QStringLiteral(".part");
-    const QByteArray fmt = QFileInfo(out).suffix().toLower().toLatin1();
-    if (!img.save(tmp, fmt.isEmpty() ? "PNG" : fmt.constData()) ||
-        std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(out).constData()) != 0) {
-        QFile::remove(tmp);
-        throw CVavtoolError("cannot write " + a.strOut);
-    }
+    QString err;
+    if (!WriteImageFile(out, img, &err))
+        throw CVavtoolError(err.toStdString());
 }
 
 CCommandRegistrar reg("render", [](CLI::App& app, CVavtoolOptions& opts) {

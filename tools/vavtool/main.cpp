@@ -1,9 +1,9 @@
 // vavtool: the command line for measurement files, batch analysis and the instrument.
 #include "Commands.h"
+#include "IniFile.h"
 #include "Settings.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 
 namespace {
@@ -18,10 +18,14 @@ CCommandRegistrar::CCommandRegistrar(const char* pszName, CommandSetup fnSetup) 
 }
 
 CSettings ToolSettings(const CVavtoolOptions& opts) {
-    if (!opts.strSettings.empty() && !std::filesystem::is_regular_file(opts.strSettings))
-        throw CVavtoolError("cannot read settings file " + opts.strSettings);
+    // The option's check has made sure a named file is readable.
     CSettings settings(opts.strSettings);
     settings.Load();
+    // A missing limits file keeps the defaults; one that is there must be a limits file.
+    const EFileError eError = settings.m_eDeviationFileError;
+    if (eError != EFileError::kNone && eError != EFileError::kMissing)
+        throw CVavtoolError("cannot read deviation limits file " + settings.m_strDeviationFile +
+                            ": it " + FileErrorText(eError, CDeviationLimits::kFileSize));
     return settings;
 }
 
@@ -38,7 +42,18 @@ int main(int argc, char** argv) {
         return std::string("vavtool: ") + e.what() + "\n";
     });
     CVavtoolOptions opts;
-    app.add_option("--settings", opts.strSettings, "settings file (INI) to use");
+    // Only the default settings file may be absent; one named here must be readable. Checked
+    // while the options are read, before any command runs; a failure is an error (status 1).
+    app.add_option("--settings", opts.strSettings, "settings file (INI) to use")
+        ->check(
+            [](const std::string& strPath) {
+                const EFileError eError = CIniFile(strPath).Check();
+                if (eError != EFileError::kNone)
+                    throw CVavtoolError("cannot read settings file " + strPath + ": it " +
+                                        FileErrorText(eError, CIniFile::kMaxBytes));
+                return std::string();
+            },
+            "INI");
     SetupAllCommands(app, opts);
     try {
         app.parse(argc, argv);

@@ -94,7 +94,7 @@ void CVeloxSim::AdjustImage(std::vector<uint8_t>& image) const {
 bool CVeloxSim::LoadRecordFile(int n, const std::string& strPath) {
     if (n < 1 || n > kRecordSlots)
         return false;
-    auto bytes = ReadFileBytes(strPath);
+    auto bytes = ReadFileBytes(strPath, CVavDoc::kMaxFileBytes);
     if (!bytes)
         return false;
     int version = CVavDoc::VersionFromMagic(*bytes);

@@ -66,7 +66,8 @@ void CSettings::Load() {
 
     m_strDeviationFile = m_ini.Get(K::kDeviationFile);
     m_DeviationLimits.SetDefaults();
-    m_DeviationLimits.Load(m_strDeviationFile);
+    m_eDeviationFileError = EFileError::kNone;
+    m_DeviationLimits.Load(m_strDeviationFile, &m_eDeviationFileError);
 
     m_DeviationLimits.m_crLowest = COLORREF(m_ini.Get(K::kDeviationLowest));
     m_DeviationLimits.m_crLow = COLORREF(m_ini.Get(K::kDeviationLow));

@@ -95,6 +95,9 @@ public:
     // "Deviation"
     std::string m_strDeviationFile{SettingsKeys::kDeviationFile.strDefault};
     CDeviationLimits m_DeviationLimits;
+    // Why Load could not read the limits file (kMissing: there is none; the table keeps its
+    // defaults either way).
+    EFileError m_eDeviationFileError = EFileError::kNone;
     // "Color Table"
     COLORREF m_crPaBackground = COLORREF(SettingsKeys::kPaBackground.nDefault);
     COLORREF m_crPaGrid = COLORREF(SettingsKeys::kPaGrid.nDefault);
