@@ -79,6 +79,17 @@ bool CFakeSmtpServer::Answer(int hClient, const Reply& reply, bool& bStalled) {
     SendAll(hClient, reply.strText);
     if (reply.then == Then::Stall)
         bStalled = true;
+    if (reply.then == Then::Drip) {
+        // Until the client gives up and closes.
+        while (!m_bStop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            char c;
+            if (::recv(hClient, &c, 1, MSG_DONTWAIT) == 0)
+                return false;
+            SendAll(hClient, reply.strText);
+        }
+        return false;
+    }
     return reply.then != Then::Close;
 }
 

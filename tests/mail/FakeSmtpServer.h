@@ -7,10 +7,11 @@
 #include <thread>
 
 // A scripted SMTP peer on 127.0.0.1 for the replies a real server will not give: each step's
-// reply text is set by the test, and a step can close the connection or stop answering.
+// reply text is set by the test, and a step can close the connection, stop answering, or send
+// its text again every 200 ms without end (Drip).
 class CFakeSmtpServer {
 public:
-    enum class Then { Continue, Close, Stall };
+    enum class Then { Continue, Close, Stall, Drip };
     struct Reply {
         Reply(const char* pchText = "", Then then = Then::Continue)
             : strText(pchText), then(then) {}

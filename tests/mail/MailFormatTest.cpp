@@ -37,18 +37,20 @@ TEST(Base64Encoder, GroupsPaddingAndLineEnds) {
             << "input size " << c.strInput.size();
 }
 
-TEST(Base64Encoder, EncodesAWholeFileAndGivesNothingForAMissingOne) {
+TEST(Base64Encoder, EncodesAWholeFileAndGivesNothingForAMissingOrEndlessOne) {
     CTempDir dir;
     std::string strBytes;
     for (int i = 0; i < 1000; ++i)
         strBytes += static_cast<char>(i * 7 % 256);
     std::ofstream(dir.File("data.vav"), std::ios::binary) << strBytes;
 
-    const std::string strEncoded = CBase64Encoder::EncodeFile(dir.File("data.vav"));
+    const std::string strEncoded = CBase64Encoder::EncodeFile(dir.File("data.vav"), 1000);
     EXPECT_EQ(strEncoded, CBase64Encoder::Encode(strBytes));
     // 1000 bytes: 1336 characters in 17 full lines of 76 and one of 44, each with CR LF.
     EXPECT_EQ(strEncoded.size(), 1336u + 18u * 2u);
-    EXPECT_EQ(CBase64Encoder::EncodeFile(dir.File("missing.vav")), "");
+    EXPECT_EQ(CBase64Encoder::EncodeFile(dir.File("missing.vav"), 1000), "");
+    EXPECT_EQ(CBase64Encoder::EncodeFile(dir.File("data.vav"), 999), "");
+    EXPECT_EQ(CBase64Encoder::EncodeFile("/dev/zero", 1000), "");
 }
 
 TEST(MailSender, BodyLinesEndInCrLfAndLeadingDotsAreDoubled) {

@@ -3,6 +3,7 @@
 
 #include "SendMailDialog.h"
 #include "FakeSmtpServer.h"
+#include "SmtpSinkProcess.h"
 #include "TempDir.h"
 
 #include <QAbstractItemModel>
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -135,7 +138,9 @@ TEST_F(SendMailDialogTest, SendStaysAvailableAfterEachFailureAndThenSucceeds) {
     EXPECT_TRUE(lastLine().startsWith("ERROR: Receive timeout error!")) << lastLine().toStdString();
     EXPECT_TRUE(dialog.SendButton()->isEnabled());
 
-    CFakeSmtpServer goodServer({});
+    std::filesystem::create_directory(dir.File("mailbox"));
+    CSmtpSinkProcess goodServer(dir.File("mailbox"));
+    ASSERT_TRUE(goodServer.Error().empty()) << goodServer.Error();
     const QString strServer = QString::fromStdString(goodServer.Address());
     dialog.ServerEdit()->setText(strServer);
     dialog.BodyEdit()->setPlainText(QString::fromUtf8("Grüße\n.\nEnde"));
@@ -145,9 +150,13 @@ TEST_F(SendMailDialogTest, SendStaysAvailableAfterEachFailureAndThenSucceeds) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(nLinesWhileEnabled, 0);
 
-    // The text part is declared iso-8859-1: typed text goes out as Latin-1, lines end in CR LF.
-    goodServer.WaitIdle();
-    EXPECT_NE(goodServer.Received().find("\r\n\r\nGr\xFC\xDF"
-                                         "e\r\n..\r\nEnde\r\n\r\n------=_NextPart"),
-              std::string::npos);
+    // The text part is declared iso-8859-1: typed text goes out as Latin-1, lines end in CR LF
+    // (the server has taken the doubled dot away again).
+    std::ifstream stored(dir.File("mailbox/msg1.eml"), std::ios::binary);
+    const std::string strStored((std::istreambuf_iterator<char>(stored)),
+                                std::istreambuf_iterator<char>());
+    EXPECT_NE(strStored.find("\r\n\r\nGr\xFC\xDF"
+                             "e\r\n.\r\nEnde\r\n\r\n------=_NextPart"),
+              std::string::npos)
+        << strStored;
 }

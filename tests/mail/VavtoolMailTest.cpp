@@ -2,15 +2,41 @@
 
 #include "ChildProcess.h"
 #include "FakeSmtpServer.h"
+#include "SmtpSinkProcess.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+std::string ReadFile(const std::string& strPath) {
+    std::ifstream file(strPath, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// A loopback port nobody listens on.
+int UnusedPort() {
+    int h = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(h, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t nLen = sizeof address;
+    ::getsockname(h, reinterpret_cast<sockaddr*>(&address), &nLen);
+    ::close(h);
+    return ntohs(address.sin_port);
+}
 
 CProgramResult RunVavtool(std::vector<std::string> args) {
     args.insert(args.begin(), VQ_VAVTOOL);
@@ -19,10 +45,16 @@ CProgramResult RunVavtool(std::vector<std::string> args) {
 
 } // namespace
 
+// Delivered to aiosmtpd as it comes, attachment intact.
 TEST(VavtoolMail, SendsAndPrintsEveryStep) {
     CTempDir dir;
-    std::ofstream(dir.File("engine.vav"), std::ios::binary) << "DAZEV#30 data";
-    CFakeSmtpServer server({});
+    std::string strBytes = "DAZEV#30";
+    for (int i = 0; i < 5000; ++i)
+        strBytes += static_cast<char>((i * 2654435761u) >> 11);
+    std::ofstream(dir.File("engine.vav"), std::ios::binary) << strBytes;
+    std::filesystem::create_directory(dir.File("mailbox"));
+    CSmtpSinkProcess server(dir.File("mailbox"));
+    ASSERT_TRUE(server.Error().empty()) << server.Error();
     const std::string S = server.Address();
     CProgramResult result = RunVavtool({"mail", dir.File("engine.vav"), "--server", S, "--from",
                                         "<op@ship.test>", "--to", "<support@veloxqs.example>",
@@ -34,31 +66,75 @@ TEST(VavtoolMail, SendsAndPrintsEveryStep) {
                                  "... RECEPIENT RESOLVED !\n" + S + "... READY for TRANSFER !\n" +
                                  S + " Sending data...\n" + S + "... ALL DATA ACCEPTED !\n" + S +
                                  " Closing...\n" + S + "... GET DISCONNECTED !\n");
-    server.WaitIdle();
-    const std::string strReceived = server.Received();
-    EXPECT_NE(strReceived.find("Subject: Cylinder 3\r\n"), std::string::npos);
-    EXPECT_NE(strReceived.find("\r\n\r\nTwo lines\r\n..\r\nend\r\n\r\n"), std::string::npos);
-    EXPECT_NE(strReceived.find("filename=\"engine.vav\""), std::string::npos);
+    const std::string strJson = ReadFile(dir.File("mailbox/msg1.json"));
+    ASSERT_FALSE(strJson.empty()) << "nothing arrived";
+    const auto message = nlohmann::json::parse(strJson);
+    EXPECT_EQ(message["helo"].get<std::string>().empty(), false);
+    EXPECT_NE(ReadFile(dir.File("mailbox/msg1.eml")).find("Subject: Cylinder 3\r\n"),
+              std::string::npos);
+    ASSERT_EQ(message["parts"].size(), 2u);
+    EXPECT_EQ(ReadFile(message["parts"][0]["file"]), "Two lines\r\n.\r\nend\r\n");
+    EXPECT_EQ(message["parts"][1]["filename"], "engine.vav");
+    EXPECT_TRUE(ReadFile(message["parts"][1]["file"]) == strBytes) << "attachment bytes differ";
 }
 
-TEST(VavtoolMail, FailuresExitWithStatusOne) {
+// Each failure keeps the dialog's lines on standard output and says on its last line what went
+// wrong, with exit status 1.
+TEST(VavtoolMail, FailuresSayWhatFailed) {
     CTempDir dir;
     std::ofstream(dir.File("engine.vav"), std::ios::binary) << "DAZEV#30 data";
-    CFakeSmtpServer::Script script;
-    script.rcpt = {"550 no such user\r\n"};
-    CFakeSmtpServer server(script);
+    CFakeSmtpServer::Script refusing;
+    refusing.rcpt = {"550 no such user\r\n"};
+    CFakeSmtpServer refusingServer(refusing);
+    CFakeSmtpServer::Script stalling;
+    stalling.mail = {"", CFakeSmtpServer::Then::Stall};
+    CFakeSmtpServer stallingServer(stalling);
+    CFakeSmtpServer::Script dripping;
+    dripping.greeting = {"250-\r\n", CFakeSmtpServer::Then::Drip};
+    CFakeSmtpServer drippingServer(dripping);
 
-    CProgramResult refused =
-        RunVavtool({"mail", dir.File("engine.vav"), "--server", server.Address(), "--from",
-                    "<op@ship.test>", "--to", "<nobody@site.test>"});
-    EXPECT_EQ(refused.nStatus, 1);
-    EXPECT_NE(refused.strOut.find("ERROR SenMail: Recepient don't resolved!\n"), std::string::npos)
-        << refused.strOut;
-    EXPECT_NE(refused.strErr.find("not accepted"), std::string::npos) << refused.strErr;
+    struct Case {
+        std::vector<std::string> args; // after the file
+        std::string strLastOut;        // part of the last line on standard output; "" for none
+        std::string strErr;            // the final line on standard error
+    };
+    const std::string kLost =
+        "! Could not connect or loosing connection to the resolved Mail Server!";
+    const Case cases[] = {
+        {{"--server", refusingServer.Address()},
+         "ERROR SenMail: Recepient don't resolved!",
+         "vavtool: mail: the mail server refused the recipient: 550 no such user\n"},
+        {{"--server", "127.0.0.1:99999"},
+         "ERROR: GetHostByName error! Unresolved name of the Mail Server!!! Check the name and try "
+         "again..",
+         "vavtool: mail: bad port in \"127.0.0.1:99999\": a port is a number from 1 to 65535\n"},
+        {{"--server", "127.0.0.1:" + std::to_string(UnusedPort())},
+         "ERROR: Connect error #111" + kLost,
+         "vavtool: mail: no connection to the mail server: Connection refused\n"},
+        {{"--server", stallingServer.Address(), "--timeout", "1"},
+         "ERROR: Receive timeout error" + kLost,
+         "vavtool: mail: time-out: no complete reply from the mail server within 1 s\n"},
+        {{"--server", drippingServer.Address(), "--timeout", "30", "--deadline", "1"},
+         "ERROR: Receive timeout error" + kLost,
+         "vavtool: mail: time-out: the mail session passed its deadline of 1 s\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"mail", dir.File("engine.vav"), "--from", "<op@ship.test>",
+                                         "--to", "<nobody@site.test>"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CProgramResult r = RunVavtool(args);
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(r.nStatus, 1);
+        EXPECT_NE(r.strOut.find(c.strLastOut + "\n"), std::string::npos) << r.strOut;
+        EXPECT_EQ(r.strErr, c.strErr);
+    }
 
-    CProgramResult missing =
-        RunVavtool({"mail", dir.File("missing.vav"), "--server", server.Address(), "--from",
-                    "<op@ship.test>", "--to", "<x@site.test>"});
-    EXPECT_NE(missing.nStatus, 0);
-    EXPECT_EQ(missing.strOut.find("Connecting"), std::string::npos);
+    // An attachment that cannot be sent whole stops before any connection.
+    for (const std::string& strFile : {dir.File("missing.vav"), std::string("/dev/zero")}) {
+        CProgramResult r = RunVavtool({"mail", strFile, "--server", refusingServer.Address(), "--from",
+                                   "<op@ship.test>", "--to", "<x@site.test>"});
+        EXPECT_NE(r.nStatus, 0);
+        EXPECT_EQ(r.strOut, "");
+        EXPECT_NE(r.strErr.find("cannot read " + strFile + ": it "), std::string::npos) << r.strErr;
+    }
 }

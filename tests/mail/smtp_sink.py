@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Loopback SMTP server for the mail tests.
+"""Loopback SMTP server for the mail tests: aiosmtpd's own SMTP class, unchanged, with a handler
+that keeps what arrives.
 
 Usage: smtp_sink.py FOLDER
 
@@ -16,12 +17,6 @@ import signal
 import sys
 
 from aiosmtpd.smtp import SMTP
-
-
-class LenientSMTP(SMTP):
-    # Many relays take MAIL after answering a bare HELO with 501; the sender counts on it.
-    async def check_helo_needed(self, helo: str = "HELO") -> bool:
-        return False
 
 
 class Store:
@@ -60,6 +55,7 @@ class Store:
                 "defects": [type(d).__name__ for d in part.defects],
                 "file": name,
             })
+        info["helo"] = session.host_name
         with open(base + ".json.tmp", "w") as f:
             json.dump(info, f)
         os.replace(base + ".json.tmp", base + ".json")
@@ -72,7 +68,7 @@ def main():
     asyncio.set_event_loop(loop)
     handler = Store(folder)
     server = loop.run_until_complete(
-        loop.create_server(lambda: LenientSMTP(handler, hostname="sink.test", loop=loop),
+        loop.create_server(lambda: SMTP(handler, hostname="sink.test", loop=loop),
                            "127.0.0.1", 0))
     print(server.sockets[0].getsockname()[1], flush=True)
     loop.add_signal_handler(signal.SIGTERM, loop.stop)

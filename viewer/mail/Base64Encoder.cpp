@@ -1,7 +1,6 @@
 #include "Base64Encoder.h"
 
-#include <fstream>
-#include <iterator>
+#include "AtomicFile.h"
 
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -32,12 +31,7 @@ std::string CBase64Encoder::Encode(const unsigned char* pData, std::size_t nSize
     return strOut;
 }
 
-std::string CBase64Encoder::EncodeFile(const std::string& strPath) {
-    std::ifstream file(strPath, std::ios::binary);
-    if (!file)
-        return {};
-    std::string strData((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-        return {};
-    return Encode(strData);
+std::string CBase64Encoder::EncodeFile(const std::string& strPath, std::size_t nMaxBytes) {
+    const auto bytes = ReadFileBytes(strPath, nMaxBytes);
+    return bytes ? Encode(bytes->data(), bytes->size()) : std::string();
 }

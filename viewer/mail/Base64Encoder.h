@@ -11,6 +11,7 @@ public:
     static std::string Encode(const std::string& strData) {
         return Encode(reinterpret_cast<const unsigned char*>(strData.data()), strData.size());
     }
-    // Encodes the whole file; empty when the file cannot be read (or is empty).
-    static std::string EncodeFile(const std::string& strPath);
+    // Encodes the whole file; empty when the file cannot be read, is empty or is longer than
+    // nMaxBytes.
+    static std::string EncodeFile(const std::string& strPath, std::size_t nMaxBytes);
 };

@@ -2,9 +2,9 @@
 
 #include "BlockingSocketException.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -24,20 +24,24 @@ void CBlockingSocket::Create() {
 }
 
 bool CBlockingSocket::WaitFor(short nEvents, int nSecs, const char* pchOperation) {
-    using Clock = std::chrono::steady_clock;
-    const auto tEnd = Clock::now() + std::chrono::seconds(nSecs < 0 ? 0 : nSecs);
+    // Past the deadline nothing more is waited for, even when data is ready: a peer that keeps
+    // sending must not hold the caller beyond it.
+    if (Clock::now() >= m_tDeadline)
+        return false;
+    const auto tEnd =
+        std::min(Clock::now() + std::chrono::seconds(nSecs < 0 ? 0 : nSecs), m_tDeadline);
     for (;;) {
-        auto nLeft =
-            std::chrono::duration_cast<std::chrono::milliseconds>(tEnd - Clock::now()).count();
+        auto nLeft = std::chrono::ceil<std::chrono::milliseconds>(tEnd - Clock::now()).count();
         if (nLeft < 0)
             nLeft = 0;
         pollfd pfd{m_hSocket, nEvents, 0};
         int nReady = ::poll(&pfd, 1, static_cast<int>(nLeft));
         if (nReady > 0)
             return true; // errors and hang-ups surface in the following call
-        if (nReady == 0)
+        // poll may wake a little early; only the clock says the time is up.
+        if (nReady == 0 && Clock::now() >= tEnd)
             return false;
-        if (errno != EINTR)
+        if (nReady < 0 && errno != EINTR)
             throw CBlockingSocketException(pchOperation, errno);
     }
 }
@@ -109,6 +113,14 @@ void CBlockingSocket::Cleanup() noexcept {
     if (m_hSocket >= 0)
         ::close(m_hSocket);
     m_hSocket = -1;
+}
+
+sockaddr_in CBlockingSocket::LocalAddress() const {
+    sockaddr_in address{};
+    socklen_t nLen = sizeof address;
+    if (::getsockname(m_hSocket, reinterpret_cast<sockaddr*>(&address), &nLen) != 0)
+        throw CBlockingSocketException("GetSockName", errno);
+    return address;
 }
 
 sockaddr_in CBlockingSocket::GetHostByName(const std::string& strName, std::uint16_t nPort) {

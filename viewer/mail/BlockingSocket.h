@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,11 @@ public:
     CBlockingSocket& operator=(const CBlockingSocket&) = delete;
 
     void Create();
+    // Takes over a connected stream socket (a socket pair in tests); closed like our own.
+    void Attach(int hSocket) {
+        Cleanup();
+        m_hSocket = hSocket;
+    }
     void Connect(const sockaddr_in& address, int nSecs);
     // Sends at most nSize bytes once the socket is writable; returns how many went out.
     int Send(const char* pch, int nSize, int nSecs);
@@ -32,6 +38,15 @@ public:
     void Cleanup() noexcept;
     bool IsOpen() const { return m_hSocket >= 0; }
 
+    // A moment after which no wait lasts, whatever its own time-out: a wait that reaches it
+    // fails like a time-out. None by default.
+    using Clock = std::chrono::steady_clock;
+    void SetDeadline(Clock::time_point tDeadline) { m_tDeadline = tDeadline; }
+    Clock::time_point GetDeadline() const { return m_tDeadline; }
+
+    // The local end of the connected socket; throws "GetSockName".
+    sockaddr_in LocalAddress() const;
+
     // IPv4 address of a host name or dotted address; throws "GetHostByName".
     static sockaddr_in GetHostByName(const std::string& strName, std::uint16_t nPort);
     static std::string DottedAddress(const sockaddr_in& address);
@@ -40,4 +55,5 @@ protected:
     // Waits until the socket is readable (POLLIN) or writable (POLLOUT); false on time-out.
     bool WaitFor(short nEvents, int nSecs, const char* pchOperation);
     int m_hSocket = -1;
+    Clock::time_point m_tDeadline = Clock::time_point::max();
 };

@@ -5,8 +5,14 @@
 #include "HttpBlockingSocket.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstring>
+#include <netdb.h>
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,14 +138,72 @@ std::string CMailSender::BuildHeaderBlock(const CMailMessage& message,
     return strBlock;
 }
 
+std::string CMailSender::HeloName(const sockaddr_in& localAddress) {
+    // A name is usable when it is a domain: dot-separated labels of letters, digits and
+    // hyphens. A bare host name is not one.
+    auto isDomain = [](const std::string& str) {
+        if (str.empty() || str.size() > 253 || str.find('.') == std::string::npos)
+            return false;
+        std::size_t nLabel = 0;
+        for (std::size_t i = 0; i <= str.size(); ++i) {
+            const char c = i < str.size() ? str[i] : '.';
+            if (c == '.') {
+                if (nLabel == 0 || nLabel > 63 || str[i - 1] == '-' || str[i - nLabel] == '-')
+                    return false;
+                nLabel = 0;
+            } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
+                ++nLabel;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    };
+    char szHost[256] = {};
+    if (::gethostname(szHost, sizeof szHost - 1) == 0) {
+        if (isDomain(szHost))
+            return szHost;
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_flags = AI_CANONNAME;
+        addrinfo* pResult = nullptr;
+        if (::getaddrinfo(szHost, nullptr, &hints, &pResult) == 0 && pResult) {
+            const std::string strCanonical = pResult->ai_canonname ? pResult->ai_canonname : "";
+            ::freeaddrinfo(pResult);
+            if (isDomain(strCanonical))
+                return strCanonical;
+        }
+    }
+    return "[" + CBlockingSocket::DottedAddress(localAddress) + "]";
+}
+
 std::string CMailSender::ReadReply(CHttpBlockingSocket& socket) {
+    // A whole reply gets one time-out, never reaching past the session's deadline, so a server
+    // that keeps sending continuation lines cannot hold the send.
+    const auto tSession = socket.GetDeadline();
+    socket.SetDeadline(
+        std::min(tSession, CBlockingSocket::Clock::now() + std::chrono::seconds(m_nTimeoutSecs)));
+    struct CRestore {
+        CHttpBlockingSocket& socket;
+        CBlockingSocket::Clock::time_point t;
+        ~CRestore() { socket.SetDeadline(t); }
+    } restore{socket, tSession};
+
     char szLine[kReplyLineSize];
+    std::size_t nTotal = 0;
+    auto readPiece = [&] {
+        const int nLength = socket.ReadHeaderLine(szLine, sizeof szLine, m_nTimeoutSecs);
+        nTotal += static_cast<std::size_t>(nLength);
+        if (nTotal > nMaxReplyBytes)
+            throw CBlockingSocketException("ReadHeaderLine", EMSGSIZE);
+        return nLength;
+    };
     for (;;) {
-        int nLength = socket.ReadHeaderLine(szLine, sizeof szLine, m_nTimeoutSecs);
+        int nLength = readPiece();
         std::string strLine(szLine, static_cast<std::size_t>(nLength));
         // Drop the rest of an overlong line so the next reply starts on a line of its own.
         while (nLength > 0 && szLine[nLength - 1] != '\n')
-            nLength = socket.ReadHeaderLine(szLine, sizeof szLine, m_nTimeoutSecs);
+            nLength = readPiece();
         // "250-..." continues a multi-line reply; its last line has a blank after the code.
         if (strLine.size() >= 4 && strLine[3] == '-')
             continue;
@@ -147,17 +211,59 @@ std::string CMailSender::ReadReply(CHttpBlockingSocket& socket) {
     }
 }
 
+void CMailSender::Failed(EMailResult eResult, const std::string& strFailure) {
+    m_eResult = eResult;
+    m_strFailure = strFailure;
+}
+
+bool CMailSender::Refused(const std::string& strStep, const std::string& strReply) {
+    std::string strText = strReply;
+    while (!strText.empty() && (strText.back() == '\n' || strText.back() == '\r'))
+        strText.pop_back();
+    Failed(EMailResult::kRefused, "the mail server refused " + strStep +
+                                      (strText.empty() ? std::string() : ": " + strText));
+    return false;
+}
+
+void CMailSender::SocketFailed(const CBlockingSocketException& e, bool bConnecting) {
+    const std::string& strOp = e.GetOperation();
+    const int nError = e.GetErrorCode();
+    const std::string strSystem = nError != 0 ? std::string(": ") + std::strerror(nError) : "";
+    if (CBlockingSocket::Clock::now() >= m_tSessionEnd)
+        Failed(EMailResult::kTimeout, "time-out: the mail session passed its deadline of " +
+                                          std::to_string(m_nDeadlineSecs) + " s");
+    else if (bConnecting || strOp == "Create")
+        Failed(EMailResult::kNoConnection, "no connection to the mail server" + strSystem);
+    else if (strOp == "Receive timeout")
+        Failed(EMailResult::kTimeout, "time-out: no complete reply from the mail server within " +
+                                          std::to_string(m_nTimeoutSecs) + " s");
+    else if (strOp == "Send timeout")
+        Failed(EMailResult::kTimeout, "time-out: the mail server took no data for " +
+                                          std::to_string(m_nTimeoutSecs) + " s");
+    else if (strOp == "ReadHeaderLine" && nError == EMSGSIZE)
+        Failed(EMailResult::kReplyTooLong,
+               "a reply of the mail server ran past " + std::to_string(nMaxReplyBytes) + " bytes");
+    else if (strOp == "ReadHeaderLine" && nError == 0)
+        Failed(EMailResult::kConnectionLost, "the mail server closed the connection");
+    else
+        Failed(EMailResult::kConnectionLost, "the connection to the mail server broke" + strSystem);
+}
+
 bool CMailSender::Send(const CMailMessage& message) {
+    m_eResult = EMailResult::kSent;
+    m_strFailure.clear();
     const std::string strName = AttachmentName(message.m_strAttachedFile);
     // A line break in these fields would start a new header or SMTP command of the user's
     // choosing; nothing is sent.
     if (HasLineBreak(message.m_strFrom) || HasLineBreak(message.m_strTo) ||
         HasLineBreak(message.m_strSubject)) {
         Line("ERROR: From, To and Subject must be single lines! Nothing was sent.");
+        Failed(EMailResult::kInvalidMessage, "From, To and Subject must be single lines");
         return false;
     }
     if (HasLineBreak(strName)) {
         Line("ERROR: The attached file name contains a line break! Nothing was sent.");
+        Failed(EMailResult::kInvalidMessage, "the attached file name contains a line break");
         return false;
     }
 
@@ -165,26 +271,38 @@ bool CMailSender::Send(const CMailMessage& message) {
     std::uint16_t nPort = nDefaultPort;
     sockaddr_in address{};
     try {
-        if (!SplitServer(message.m_strServer, strHost, nPort))
+        if (!SplitServer(message.m_strServer, strHost, nPort)) {
+            Failed(EMailResult::kBadPort, "bad port in \"" + message.m_strServer +
+                                              "\": a port is a number from 1 to 65535");
             throw CBlockingSocketException("GetHostByName", 0);
+        }
         address = CBlockingSocket::GetHostByName(strHost, nPort);
     } catch (const CBlockingSocketException& e) {
         Line("ERROR: " + e.GetErrorMessage() +
              "! Unresolved name of the Mail Server!!! Check the name and try again..");
+        if (m_eResult == EMailResult::kSent)
+            Failed(EMailResult::kUnresolved,
+                   "the mail server name \"" + strHost + "\" could not be resolved");
         return false;
     }
     Line("Connecting to the Mail Server: " + CBlockingSocket::DottedAddress(address) + "...");
 
     CHttpBlockingSocket socket;
+    m_tSessionEnd = CBlockingSocket::Clock::now() + std::chrono::seconds(m_nDeadlineSecs);
+    socket.SetDeadline(m_tSessionEnd);
     bool bAccepted = false;
+    bool bConnecting = true;
     try {
         socket.Create();
         socket.Connect(address, m_nTimeoutSecs);
+        bConnecting = false;
         bAccepted = Converse(socket, message, strName);
         socket.Close();
     } catch (const CBlockingSocketException& e) {
         Line("ERROR: " + e.GetErrorMessage() +
              "! Could not connect or loosing connection to the resolved Mail Server!");
+        if (!bAccepted)
+            SocketFailed(e, bConnecting);
         socket.Cleanup();
     }
     return bAccepted;
@@ -195,50 +313,57 @@ bool CMailSender::Converse(CHttpBlockingSocket& socket, const CMailMessage& mess
     const std::string& strServer = message.m_strServer;
     const int nSecs = m_nTimeoutSecs;
 
-    if (!HasCode(ReadReply(socket), "220")) {
+    std::string strReply = ReadReply(socket);
+    if (!HasCode(strReply, "220")) {
         Line("ERROR SenMail: Initial connection with mail server lost!");
-        return false;
+        return Refused("the connection", strReply);
     }
     Line(strServer + "... GET CONNECTED !");
     Line(strServer + " Handshaking...");
-    socket.Write("helo\r\n", nSecs);
-    // Many servers answer a HELO without a domain with 501 and carry on.
-    std::string strReply = ReadReply(socket);
+    // A domain must follow HELO; most relays refuse MAIL until they have one.
+    socket.Write("HELO " + HeloName(socket.LocalAddress()) + "\r\n", nSecs);
+    // Many servers answer a HELO they dislike with 501 and carry on.
+    strReply = ReadReply(socket);
     if (!HasCode(strReply, "250") && !HasCode(strReply, "501")) {
         Line("ERROR SenMail: Mail server don't react of HELO!");
-        return false;
+        return Refused("HELO", strReply);
     }
     Line(strServer + "... READY !");
     socket.Write("mail from:" + message.m_strFrom + "\r\n", nSecs);
-    if (!HasCode(ReadReply(socket), "250")) {
+    strReply = ReadReply(socket);
+    if (!HasCode(strReply, "250")) {
         Line("ERROR SenMail: Sender don't resolved!");
-        return false;
+        return Refused("the sender", strReply);
     }
     Line(strServer + "... SENDER RESOLVED !");
     socket.Write("rcpt to:" + message.m_strTo + "\r\n", nSecs);
-    if (!HasCode(ReadReply(socket), "250")) {
+    strReply = ReadReply(socket);
+    if (!HasCode(strReply, "250")) {
         Line("ERROR SenMail: Recepient don't resolved!");
-        return false;
+        return Refused("the recipient", strReply);
     }
     Line(strServer + "... RECEPIENT RESOLVED !");
     socket.Write("data\r\n", nSecs);
-    if (!HasCode(ReadReply(socket), "354")) {
+    strReply = ReadReply(socket);
+    if (!HasCode(strReply, "354")) {
         Line("ERROR SenMail: Lack of DATA command confirmation!");
-        return false;
+        return Refused("DATA", strReply);
     }
     Line(strServer + "... READY for TRANSFER !");
     Line(strServer + " Sending data...");
     socket.Write(BuildHeaderBlock(message, strAttachmentName), nSecs);
-    const std::string strEncoded = CBase64Encoder::EncodeFile(message.m_strAttachedFile);
+    const std::string strEncoded =
+        CBase64Encoder::EncodeFile(message.m_strAttachedFile, nMaxAttachmentBytes);
     if (strEncoded.empty())
         Line(" Unsucsessful encodeing of the attached file!");
     // A large attachment gets longer; a small one never less than a command.
     const int nDataSecs = std::max(static_cast<int>(strEncoded.size() / 100), nSecs);
     socket.Write(strEncoded, nDataSecs);
     socket.Write(std::string("\r\n--") + pchBoundary + "--\r\n" + "\r\n.\r\n", nSecs);
-    if (!HasCode(ReadReply(socket), "250")) {
+    strReply = ReadReply(socket);
+    if (!HasCode(strReply, "250")) {
         Line("ERROR SenMail: Connection failed during data transfer!");
-        return false;
+        return Refused("the message", strReply);
     }
     Line(strServer + "... ALL DATA ACCEPTED !");
     Line(strServer + " Closing...");
