@@ -80,6 +80,23 @@ TEST_F(VavtoolAnalysisTest, SmoothUsesTheFilterSettings) {
     EXPECT_EQ(r.nExit, 1);
     EXPECT_NE(r.strErr.find("Invalid Filter Parameters"), std::string::npos) << r.strErr;
     EXPECT_FALSE(std::filesystem::exists(bad));
+
+    // Weights at the limits of an int: checked without overflow (the sanitizer build stops on
+    // one). Five of the largest sum to far over 20; five of the smallest to a negative sum,
+    // which the rule allows.
+    auto weights = [](const char* w) {
+        std::string text = "[Filter]\n";
+        for (int k = 1; k <= 5; ++k)
+            text += "Coefficient_" + std::to_string(k) + "=" + w + "\n";
+        return text;
+    };
+    r = Run("--settings " + Settings(weights("2147483647")) + " smooth " + m_strFile +
+            " --type 1 -o " + bad);
+    EXPECT_EQ(r.nExit, 1);
+    EXPECT_NE(r.strErr.find("Invalid Filter Parameters"), std::string::npos) << r.strErr;
+    j = RunJson("--settings " + Settings(weights("-2147483648")) + " smooth " + m_strFile +
+                " --type 1 --cylinder 1 -o " + bad);
+    EXPECT_EQ(j["cylinders"][0]["result"], "smoothed");
 }
 
 TEST_F(VavtoolAnalysisTest, ShiftOneCylinderAndAutoTdcUndoesAShift) {
