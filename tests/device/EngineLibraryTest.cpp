@@ -308,6 +308,22 @@ TEST(EngineLibraryTest, SymbolicLinksAreWrittenThrough) {
     EXPECT_EQ(Ships(*ReadFileBytes(dir.File("store/new.lib"))), std::vector<std::string>{"C"});
 }
 
+// Reading a record and saving it again keeps its speed: field values across the whole range
+// (two in five of them used to lose a tenth) come back exactly.
+TEST(EngineLibraryTest, McrSpeedSurvivesReadAndSave) {
+    CVavDoc doc;
+    doc.FillNewDefaults();
+    auto rec = EngineLibrary::BuildRecord(doc, 0);
+    int nChanged = 0;
+    for (int n = -32768; n <= 32767; n += 37) {
+        write_u16le(rec.data() + 40, uint16_t(n));
+        EngineLibrary::ReadRecord(doc, rec);
+        const auto again = EngineLibrary::BuildRecord(doc, 0);
+        nChanged += again[40] != rec[40] || again[41] != rec[41];
+    }
+    EXPECT_EQ(nChanged, 0) << "speeds that lost a tenth (488.8 became 488.7)";
+}
+
 // The speed field holds tenths of an rpm in 16 signed bits: a larger speed is held at the
 // field's limit instead of wrapping (5000 rpm once listed as -1553.6).
 TEST(EngineLibraryTest, McrSpeedBeyondTheFieldIsHeldAtItsLimit) {

@@ -57,12 +57,15 @@ int CylinderCount(const uint8_t* r) {
 
 namespace EngineLibrary {
 
+// The product is taken in single precision, as the speed is held: a speed read from a record
+// (field × 0.1) then gives its field back exactly, where double precision would cut 488.8 to
+// 4887 and lose a tenth at every save.
 int16_t McrRpmField(float fRpm) {
-    return SaturatingCast<int16_t>(double(fRpm) * 10.0);
+    return SaturatingCast<int16_t>(double(fRpm * 10.0f));
 }
 
 bool McrRpmFits(float fRpm) {
-    const double v = std::trunc(double(fRpm) * 10.0);
+    const double v = std::trunc(double(fRpm * 10.0f));
     return v >= -32768.0 && v <= 32767.0;
 }
 
