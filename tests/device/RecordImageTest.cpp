@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -205,6 +207,16 @@ TEST(RecordImageTest, TracesAndTheOldFuelLayout) {
             EXPECT_EQ(c.GetFuel(3599), 5000 + 3599);
             EXPECT_EQ(c.GetFuel(3600), c.GetFuel(3599));
         }
+        // Uploaded again, the record carries its fuel trace in the layout its version names,
+        // so what is read back is what was sent.
+        std::vector<uint8_t> again(SizeFor(1), 0);
+        ASSERT_EQ(StoreRecordImage(doc, again), again.size());
+        EXPECT_EQ(read_u16le(&again[kHeaderSize + kCylFuel]), 5000);
+        EXPECT_EQ(read_u16le(&again[kHeaderSize + kCylFuel + 2 * 601]), version == 419 ? 0 : 5601);
+        CVavDoc back;
+        ASSERT_TRUE(LoadRecordImage(back, again));
+        for (int i = 0; i <= 3600; ++i)
+            ASSERT_EQ(back.GetCylinder(0)->GetFuel(i), c.GetFuel(i)) << "sample " << i;
     }
 }
 
@@ -226,11 +238,45 @@ TEST(RecordImageTest, StoreSumsOnlyCylindersWithTracesAndRepeatsExactly) {
     EXPECT_EQ(read_u16le(&again[kOffMeanRpm]), read_u16le(&img[kOffMeanRpm]));
     EXPECT_EQ(read_u32le(&again[kOffTotalPower]), total);
 
+    // A power read from a record (field × 0.1) counts with the field it came from: 488.8 kW
+    // is 4888, not 4887 (the product is taken in single precision, as the value is held).
+    for (int i = 0; i < 3; ++i)
+        doc.GetCylinder(i)->m_fPi = float(4888 * 0.1);
+    StoreRecordImage(doc, img);
+    EXPECT_EQ(read_u32le(&img[kOffTotalPower]), 3u * 4888u);
+
     for (auto& c : doc.m_arrCylinders)
         c->m_bHasPressure = 0;
     StoreRecordImage(doc, img);
     EXPECT_EQ(read_u16le(&img[kOffMeanRpm]), 0);
     EXPECT_EQ(read_u32le(&img[kOffTotalPower]), 0u);
+}
+
+// Values a measurement file may hold but the record's fields cannot are held to the fields,
+// never wrapped: a negative power reads back as 0, not as 429 million kW.
+TEST(RecordImageTest, ValuesBeyondTheFieldsAreHeldAtTheirLimits) {
+    struct Case {
+        float fPi, fPind;
+        float fPiBack, fPindBack;
+    } cases[] = {
+        {-2.0f, -1.5f, 0.0f, -1.5f},
+        {5e8f, 400.0f, 429496729.5f, 327.67f},
+        {1e30f, -1e30f, 429496729.5f, -327.68f},
+        {std::nanf(""), std::nanf(""), 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fPi);
+        CVavDoc doc;
+        FillDoc(doc, 2);
+        doc.GetCylinder(0)->m_fPi = c.fPi;
+        doc.GetCylinder(0)->m_fPind = c.fPind;
+        std::vector<uint8_t> img(SizeFor(2), 0);
+        ASSERT_EQ(StoreRecordImage(doc, img), img.size());
+        CVavDoc back;
+        ASSERT_TRUE(LoadRecordImage(back, img));
+        EXPECT_FLOAT_EQ(back.GetCylinder(0)->m_fPi, c.fPiBack);
+        EXPECT_FLOAT_EQ(back.GetCylinder(0)->m_fPind, c.fPindBack);
+    }
 }
 
 TEST(RecordImageTest, StoreFixesTheIgnitionThresholdInDocumentAndRecord) {

@@ -184,13 +184,16 @@ void WriteCalDate(uint8_t* p, uint32_t t) {
         WritePacked(p, t);
 }
 
-void StoreCylinder(const CVavDoc& doc, const CCylinder& c, uint8_t* b) {
+void StoreCylinder(const CVavDoc& doc, const CCylinder& c, uint8_t* b, uint16_t nSoftware) {
     WritePacked(b + C_TIME, IsValidTime(c.m_tCylMeasured) ? c.m_tCylMeasured : doc.m_tMeasured);
     b[C_HAS_PRESSURE] = c.m_bHasPressure ? 1 : 0;
     b[C_HAS_FUEL] = c.m_bHasFuel ? 1 : 0;
     write_u16le(b + C_RPM, c.m_nRpm);
-    write_u32le(b + C_PI, uint32_t(std::llround(double(c.m_fPi) * 10.0)));
-    write_u16le(b + C_PIND, uint16_t(int16_t(std::lround(double(c.m_fPind) * 100.0))));
+    // Rounded and held to the fields: a negative power is no power to the unsigned field (it
+    // wrapped to 429 million kW), and a p(ind) beyond 327.67 bar no negative one.
+    write_u32le(b + C_PI, SaturatingCast<uint32_t>(std::round(double(c.m_fPi) * 10.0)));
+    write_u16le(b + C_PIND,
+                uint16_t(SaturatingCast<int16_t>(std::round(double(c.m_fPind) * 100.0))));
     const int16_t points[] = {c.m_nPign, c.m_nAign, c.m_nPcmp, c.m_nPmax, c.m_nAmax, c.m_nPexp};
     for (size_t k = 0; k < 6; ++k)
         write_u16le(b + C_POINTS + 2 * k, uint16_t(points[k]));
@@ -215,9 +218,17 @@ void StoreCylinder(const CVavDoc& doc, const CCylinder& c, uint8_t* b) {
     write_u16le(b + C_PUMP, uint16_t(c.m_nPumpIndex));
     write_u16le(b + C_VIT, uint16_t(c.m_nVit));
     write_u32le(b + C_RUN_HOURS, uint32_t(c.m_nRunHours));
-    for (int i = 0; i < CCylinder::kSamples; ++i) {
+    for (int i = 0; i < CCylinder::kSamples; ++i)
         write_u16le(b + kCylPressure + 2 * size_t(i), c.GetPressure(i));
-        write_u16le(b + kCylFuel + 2 * size_t(i), c.GetFuel(i));
+    // The fuel area in the layout the record's software version names, as the reader takes
+    // it: the whole trace was sent to older instruments (and read back) as a window of zeros.
+    std::memset(b + kCylFuel, 0, 2 * size_t(CCylinder::kSamples));
+    if (nSoftware >= kWholeFuelVersion) {
+        for (int i = 0; i < CCylinder::kSamples; ++i)
+            write_u16le(b + kCylFuel + 2 * size_t(i), c.GetFuel(i));
+    } else {
+        for (int i = 0; i < kOldFuelSamples; ++i)
+            write_u16le(b + kCylFuel + 2 * size_t(i), c.GetFuel(kOldFuelFirst + i));
     }
 }
 } // namespace
@@ -284,17 +295,20 @@ size_t StoreRecordImage(CVavDoc& doc, std::span<uint8_t> image) {
 
     // Mean speed and total power of the cylinders that carry a pressure trace, from zero on
     // every store so a second upload sends the same figures.
-    uint32_t nRpmSum = 0, nWithTrace = 0, nPower = 0;
+    uint32_t nRpmSum = 0, nWithTrace = 0;
+    int64_t nPower = 0;
     for (int i = 0; i < n; ++i) {
         const CCylinder* c = doc.GetCylinder(i);
         if (!c->m_bHasPressure)
             continue;
         nRpmSum += c->m_nRpm;
-        nPower += uint32_t(SaturatingCast<int32_t>(double(c->m_fPi) * 10.0));
+        // In single precision, as the power is held: a power read from a record (field × 0.1)
+        // gives its field back instead of a tenth less.
+        nPower += SaturatingCast<int32_t>(double(c->m_fPi * 10.0f));
         ++nWithTrace;
     }
     write_u16le(h + kOffMeanRpm, uint16_t(nWithTrace ? nRpmSum / nWithTrace : 0));
-    write_u32le(h + kOffTotalPower, nPower);
+    write_u32le(h + kOffTotalPower, SaturatingCast<uint32_t>(double(nPower)));
 
     const CDeviceInfo& info = doc.m_DeviceInfo;
     std::memcpy(h + H_SERIAL, info.data() + CDeviceInfo::kSerialNumber, kSerialBytes);
@@ -304,7 +318,7 @@ size_t StoreRecordImage(CVavDoc& doc, std::span<uint8_t> image) {
     std::memcpy(h + H_VALUE, info.data() + kInstrumentValue, 2);
 
     for (int i = 0; i < n; ++i)
-        StoreCylinder(doc, *doc.GetCylinder(i), h + SizeFor(i));
+        StoreCylinder(doc, *doc.GetCylinder(i), h + SizeFor(i), info.GetSoftwareVersion());
     return SizeFor(n);
 }
 
