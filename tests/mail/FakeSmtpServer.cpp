@@ -150,3 +150,15 @@ void CFakeSmtpServer::Serve(int hClient) {
         }
     }
 }
+
+std::uint16_t UnusedLoopbackPort() {
+    int h = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(h, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t nLen = sizeof address;
+    ::getsockname(h, reinterpret_cast<sockaddr*>(&address), &nLen);
+    ::close(h);
+    return ntohs(address.sin_port);
+}

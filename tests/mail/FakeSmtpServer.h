@@ -57,3 +57,6 @@ private:
     std::string m_strReceived;
     std::thread m_thread;
 };
+
+// A loopback port nobody listens on (bound once and released).
+std::uint16_t UnusedLoopbackPort();

@@ -237,16 +237,7 @@ TEST_F(MailSenderTest, HeloNameIsADomainOrAnAddressLiteral) {
 }
 
 TEST_F(MailSenderTest, RefusedConnection) {
-    int h = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(h, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t nLen = sizeof address;
-    ::getsockname(h, reinterpret_cast<sockaddr*>(&address), &nLen);
-    ::close(h); // bound once, nobody listens there now
-
-    EXPECT_FALSE(Send("127.0.0.1:" + std::to_string(ntohs(address.sin_port))));
+    EXPECT_FALSE(Send("127.0.0.1:" + std::to_string(UnusedLoopbackPort())));
     const std::vector<std::string> expected = {
         "Connecting to the Mail Server: 127.0.0.1...",
         std::string("ERROR: Connect error #111") + kLost,

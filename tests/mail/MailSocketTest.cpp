@@ -37,18 +37,6 @@ std::string ReadLine(CHttpBlockingSocket& socket, int nSize, int nSecs = 2) {
     return buf.substr(0, static_cast<std::size_t>(n));
 }
 
-std::uint16_t UnusedPort() {
-    int h = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(h, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t nLen = sizeof address;
-    ::getsockname(h, reinterpret_cast<sockaddr*>(&address), &nLen);
-    ::close(h);
-    return ntohs(address.sin_port);
-}
-
 } // namespace
 
 TEST(BlockingSocketException, MessageNamesOperationAndCode) {
@@ -131,7 +119,7 @@ TEST(BlockingSocket, RefusedConnectionThrowsConnectWithErrno) {
     CBlockingSocket socket;
     socket.Create();
     try {
-        socket.Connect(CBlockingSocket::GetHostByName("127.0.0.1", UnusedPort()), 2);
+        socket.Connect(CBlockingSocket::GetHostByName("127.0.0.1", UnusedLoopbackPort()), 2);
         FAIL() << "nobody listens there";
     } catch (const CBlockingSocketException& e) {
         EXPECT_EQ(e.GetOperation(), "Connect");

@@ -8,13 +8,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <arpa/inet.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <netinet/in.h>
 #include <string>
-#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,19 +20,6 @@ namespace {
 std::string ReadFile(const std::string& strPath) {
     std::ifstream file(strPath, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-// A loopback port nobody listens on.
-int UnusedPort() {
-    int h = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(h, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t nLen = sizeof address;
-    ::getsockname(h, reinterpret_cast<sockaddr*>(&address), &nLen);
-    ::close(h);
-    return ntohs(address.sin_port);
 }
 
 CProgramResult RunVavtool(std::vector<std::string> args) {
@@ -108,7 +92,7 @@ TEST(VavtoolMail, FailuresSayWhatFailed) {
          "ERROR: GetHostByName error! Unresolved name of the Mail Server!!! Check the name and try "
          "again..",
          "vavtool: mail: bad port in \"127.0.0.1:99999\": a port is a number from 1 to 65535\n"},
-        {{"--server", "127.0.0.1:" + std::to_string(UnusedPort())},
+        {{"--server", "127.0.0.1:" + std::to_string(UnusedLoopbackPort())},
          "ERROR: Connect error #111" + kLost,
          "vavtool: mail: no connection to the mail server: Connection refused\n"},
         {{"--server", stallingServer.Address(), "--timeout", "1"},
