@@ -7,17 +7,28 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace {
 
+// Only regular files of a sane size: a device or an endless file in the driver folder must not
+// hold the dialog.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    const auto nSize = std::filesystem::file_size(path, ec);
+    if (ec || nSize > CLanguages::kMaxFileBytes)
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    // One byte more than expected tells a file that grew meanwhile.
+    std::string str(std::size_t(nSize) + 1, '\0');
+    in.read(str.data(), std::streamsize(str.size()));
+    if (in.bad() || std::size_t(in.gcount()) > nSize)
+        return std::nullopt;
+    str.resize(std::size_t(in.gcount()));
+    return str;
 }
 
 // Splits text into lines without their line ends ("\n" or "\r\n"); a last line without an
@@ -60,21 +71,8 @@ void CLanguages::LoadLanguages(const std::filesystem::path& folder, const CRegis
 
     // The list of installed languages.
     std::string strFirstLine;
-    if (const auto catalogue = ReadWholeFile(folder / CatalogueName())) {
-        const auto lines = SplitLines(*catalogue);
-        if (!lines.empty())
-            strFirstLine = lines[0];
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            if (lines[i].size() < 9)
-                continue;
-            const std::string strCode = lines[i].substr(7, 2);
-            const CLanguageInfo* pInfo = FindLanguageByCode(strCode);
-            if (!pInfo)
-                continue;
-            m_entries.push_back(
-                {strCode, pInfo->pszName, pInfo->pszNativeName, pInfo->nId, pInfo->nCodePage});
-        }
-    }
+    if (const auto catalogue = ReadWholeFile(folder / CatalogueName()))
+        m_entries = ParseCatalogue(*catalogue, strFirstLine);
 
     // The choice: registry first, then the catalogue's default.
     const std::string strKey = SettingsKey(strProductName);
@@ -109,6 +107,24 @@ void CLanguages::LoadLanguages(const std::filesystem::path& folder, const CRegis
         }
         break;
     }
+}
+
+std::vector<CLanguages::CEntry> CLanguages::ParseCatalogue(const std::string& strText,
+                                                           std::string& strFirstLine) {
+    std::vector<CEntry> entries;
+    const auto lines = SplitLines(strText);
+    strFirstLine = lines.empty() ? std::string() : lines[0];
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].size() < 9)
+            continue;
+        const std::string strCode = lines[i].substr(7, 2);
+        const CLanguageInfo* pInfo = FindLanguageByCode(strCode);
+        if (!pInfo)
+            continue;
+        entries.push_back(
+            {strCode, pInfo->pszName, pInfo->pszNativeName, pInfo->nId, pInfo->nCodePage});
+    }
+    return entries;
 }
 
 std::optional<std::string> CLanguages::LookupKey(const std::string& strFile,

@@ -39,6 +39,14 @@ public:
     std::uint16_t WantedId() const { return m_nWantedId; }
     const std::vector<CEntry>& Entries() const { return m_entries; }
 
+    // Largest catalogue or language file read; a longer one counts as missing.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+
+    // The installed languages a catalogue's text lists, and its first line (the default
+    // language, or "REGST" for the user's regional setting).
+    static std::vector<CEntry> ParseCatalogue(const std::string& strText,
+                                              std::string& strFirstLine);
+
     // The text of a key in the bytes of a language file, read in the given code page.
     static std::optional<std::string> LookupKey(const std::string& strFile,
                                                 const std::string& strKey, unsigned nCodePage);

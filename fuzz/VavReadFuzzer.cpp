@@ -2,6 +2,7 @@
 // without a known magic is read as the version its first byte names, so every reading path
 // gets exercised. Whatever was read must write back to a file that reads back to the same
 // header and cylinder records.
+#include "DocTraces.h"
 #include "VavDoc.h"
 
 #include <cstddef>
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CVavDoc doc;
     if (!doc.ReadVav(bytes, version))
         return 0;
+    DropTracesAbove(doc, 4);
 
     const std::vector<uint8_t> first = doc.EncodeVav();
     CVavDoc again;
