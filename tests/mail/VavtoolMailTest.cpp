@@ -115,8 +115,8 @@ TEST(VavtoolMail, FailuresSayWhatFailed) {
 
     // An attachment that cannot be sent whole stops before any connection.
     for (const std::string& strFile : {dir.File("missing.vav"), std::string("/dev/zero")}) {
-        CProgramResult r = RunVavtool({"mail", strFile, "--server", refusingServer.Address(), "--from",
-                                   "<op@ship.test>", "--to", "<x@site.test>"});
+        CProgramResult r = RunVavtool({"mail", strFile, "--server", refusingServer.Address(),
+                                       "--from", "<op@ship.test>", "--to", "<x@site.test>"});
         EXPECT_NE(r.nStatus, 0);
         EXPECT_EQ(r.strOut, "");
         EXPECT_NE(r.strErr.find("cannot read " + strFile + ": it "), std::string::npos) << r.strErr;

@@ -85,8 +85,8 @@ TEST_F(VavtoolLibraryTest, BadInputIsOneLineAndChangesNothing) {
 
     struct CCase {
         std::string args;
-        std::string file;      // must stay as it was
-        const char* pszError;  // part of the one line
+        std::string file;     // must stay as it was
+        const char* pszError; // part of the one line
     } cases[] = {
         {"library append " + ro + " " + Sample("demo-6cyl-2stroke.vav"), ro, "write protection"},
         {"library remove " + ro + " 1", ro, "unchanged"},

@@ -246,7 +246,7 @@ TEST_F(VavtoolTest, MeasurementFromAPipe) {
          {std::string("info"), std::string("dump"), std::string("compute")}) {
         SCOPED_TRACE(cmd);
         CProgramRun r = Run(cmd + " " + fifo, 20,
-                     "timeout 20 cat " + Sample("demo-6cyl-2stroke.vav") + " >" + fifo);
+                            "timeout 20 cat " + Sample("demo-6cyl-2stroke.vav") + " >" + fifo);
         EXPECT_EQ(r.nExit, 0) << r.strErr;
         if (cmd == "info") {
             EXPECT_NE(r.strOut.find("Format:        version 3;"), std::string::npos) << r.strOut;

@@ -168,7 +168,7 @@ std::string CMailSender::HeloName(const sockaddr_in& localAddress) {
         hints.ai_flags = AI_CANONNAME;
         addrinfo* pResult = nullptr;
         if (::getaddrinfo(szHost, nullptr, &hints, &pResult) == 0 && pResult) {
-            const std::string strCanonical = pResult->ai_canonname ? pResult->ai_canonname : "";
+            std::string strCanonical = pResult->ai_canonname ? pResult->ai_canonname : "";
             ::freeaddrinfo(pResult);
             if (isDomain(strCanonical))
                 return strCanonical;
