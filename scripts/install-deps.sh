@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
-  libgl1-mesa-dev
+  libgl1-mesa-dev libxcb1-dev
   libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf
   fonts-liberation2 fonts-dejavu-core
   poppler-utils python3-aiosmtpd

@@ -105,7 +105,7 @@ bool CBar::CheckDivisions() {
     return true;
 }
 
-void CBar::MakeRelative() {
+bool CBar::MakeRelative() {
     const int n = Count();
     auto convert = [&](int s) {
         double sum = 0;
@@ -126,8 +126,11 @@ void CBar::MakeRelative() {
         return true;
     };
     // The reference is converted only when the measurement could be.
-    if (convert(0) && m_nSeries == 2)
+    if (!convert(0))
+        return false;
+    if (m_nSeries == 2)
         convert(1);
+    return true;
 }
 
 int CBar::ValueDecimals() const {

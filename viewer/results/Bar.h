@@ -29,7 +29,8 @@ public:
     // Keeps preset limits and repairs a division count that does not give whole steps.
     bool CheckDivisions();
     // Both series in place to percent deviation from their own mean of the non-zero values.
-    void MakeRelative();
+    // False (nothing converted) when the measurement has no non-zero value or they sum to 0.
+    bool MakeRelative();
     // m_fValue[c][s] when the indexes are in range and the value is finite, otherwise 0.
     float GetValue(int c, int s) const;
 

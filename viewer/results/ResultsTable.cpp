@@ -103,6 +103,15 @@ bool TableRowStaysAbsolute(int nRow) {
     }
 }
 
+int TableRowCursorCommand(int nRow) {
+    // "GetPoint" 32950 ... 32955 are p(ign) ... p(exp), 32956 ... 32962 a(pmp) ... l(inj).
+    if (nRow >= 3 && nRow <= 8)
+        return 32950 + (nRow - 3);
+    if (nRow >= 16 && nRow <= 22)
+        return 32956 + (nRow - 16);
+    return 0;
+}
+
 void CResultsTable::Fill(const CVavDoc& doc, bool bReferenceShown) {
     *this = CResultsTable{};
     m_nCylinders = std::clamp<int>(doc.m_nCylinders, 0, kTableMaxCylinders);

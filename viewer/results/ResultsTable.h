@@ -34,6 +34,9 @@ const char* TableRowLabel(ETableKind kind, int nRow);
 int TableRowLimitEntry(int nRow);
 // Rows the relative kind still shows as absolute values (angles, VIT, running hours).
 bool TableRowStaysAbsolute(int nRow);
+// The P-A view's move-cursor command of a row whose point a click on its cell shows (rows
+// 3-8 and 16-22), or 0.
+int TableRowCursorCommand(int nRow);
 
 // The values of one document and of its reference, with the rules that turn them into cells.
 class CResultsTable {

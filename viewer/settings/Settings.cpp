@@ -176,6 +176,27 @@ void CSettings::WriteDeviationColors() {
     m_ini.Write(K::kDeviationHighest, int(m_DeviationLimits.m_crHighest));
 }
 
+void CSettings::WriteDeviationFile(const std::string& strPath) {
+    m_strDeviationFile = strPath;
+    m_ini.Write(K::kDeviationFile, strPath);
+}
+
+void CSettings::WriteReferencePath(const std::string& strPath) {
+    m_strReference1 = strPath;
+    m_ini.Write(K::kReference1, strPath);
+}
+
+void CSettings::WriteReferenceUsed(bool bUsed) {
+    m_ini.Write(K::kReference, bUsed ? 1 : 0);
+}
+
+void CSettings::WriteBarplotColors(int k) {
+    if (k < 0 || k >= kBarplots)
+        return;
+    m_ini.Write(K::kBarplotColor, k, int(m_aBarplotColor[size_t(k)]));
+    m_ini.Write(K::kRefBarplotColor, k, int(m_aRefBarplotColor[size_t(k)]));
+}
+
 std::vector<std::string> CSettings::ReadRecentFiles() const {
     std::vector<std::string> files;
     for (int i = 1; i <= kRecentFiles; ++i) {

@@ -57,6 +57,13 @@ public:
     void WritePaGrid(COLORREF cr);
     // The smoothing passes and weights of the "Filter" section, for the analysis routines.
     CCylinder::CFilterSettings FilterSettings() const;
+    // "Deviation"/"filename", in memory and in the store.
+    void WriteDeviationFile(const std::string& strPath);
+    // "Reference file List"/"Reference 1" (also in memory) and "Preferences"/"Reference".
+    void WriteReferencePath(const std::string& strPath);
+    void WriteReferenceUsed(bool bUsed);
+    // "Barplot Color"/k and "Ref Barplot Color"/k from the tables in memory.
+    void WriteBarplotColors(int k);
     std::vector<std::string> ReadRecentFiles() const;
     void WriteRecentFiles(const std::vector<std::string>& files);
     // Puts a path at the top of the recent-file list (at most 8, no duplicates).

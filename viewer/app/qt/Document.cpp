@@ -47,6 +47,7 @@ void CDocument::UpdateAllViews(CView* pSender, int lHint, void* pHint) {
     for (CView* v : views)
         if (v != pSender && std::find(m_views.begin(), m_views.end(), v) != m_views.end())
             v->OnUpdate(pSender, lHint, pHint);
+    emit ViewsUpdated(lHint);
     SyncModified();
 }
 
@@ -142,10 +143,13 @@ std::vector<QWidget*> CDocument::FloatingWindows(EFloatKind kind) const {
 }
 
 void CDocument::ShowFloatingWindows(EFloatKind kind, bool bShow, const QRect* pFrameRect) {
-    // The platform's caption animation is not available; the windows simply appear and
+    // The platform's caption animation is not available; plain windows simply appear and
     // disappear, which is also what happens without a frame rectangle.
-    (void)pFrameRect;
     for (QWidget* w : FloatingWindows(kind)) {
+        if (auto* f = dynamic_cast<CFloatingWindow*>(w)) {
+            f->ShowWithDocument(bShow, pFrameRect);
+            continue;
+        }
         if (bShow) {
             w->show();
             w->raise();

@@ -36,6 +36,17 @@ public:
     virtual ~CDocumentExtension() = default;
 };
 
+// A floating window that shows and hides itself its own way when its document's frames ask
+// (the bar plots refresh themselves when asked to show while shown). Windows without it are
+// simply shown and hidden.
+class CFloatingWindow {
+public:
+    virtual ~CFloatingWindow() = default;
+    // pFrameRect: the frame's rectangle in screen coordinates when a frame was minimised,
+    // maximised or restored; nullptr on MDI activation and after point changes.
+    virtual void ShowWithDocument(bool bShow, const QRect* pFrameRect) = 0;
+};
+
 // The window side of one open measurement: owns the Qt-free CVavDoc and knows the views and
 // frames that show it and the floating windows that belong to it. The core never sees this
 // class; it reports through the environment's user interface and its modified flag, which
@@ -107,6 +118,8 @@ public:
     }
 
 signals:
+    // UpdateAllViews ran: windows that are not views (the floating ones) repaint too.
+    void ViewsUpdated(int lHint);
     void ModifiedChanged(bool bModified);
     void TitleChanged();
     void AboutToClose();

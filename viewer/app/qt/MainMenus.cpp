@@ -176,9 +176,11 @@ void CMainFrame::CreateActions() {
               "Write the report as a PDF file\nReport PDF");
     // Tables
     AddAction(ID_TABLE_ABSOLUTE, "Table of Results - Absolute",
-              "Show the table of results\nTable of Results - Absolute");
+              "Show the table of results\nTable of Results - Absolute")
+        ->setCheckable(true);
     AddAction(ID_TABLE_RELATIVE, "Table of Results - Relative",
-              "Show the table of results relative to the reference\nTable of Results - Relative");
+              "Show the table of results relative to the reference\nTable of Results - Relative")
+        ->setCheckable(true);
     // Options
     AddAction(ID_ADDITIONAL_CYL_PARAMS, "&Additional Cylinder Parameters",
               "Enter the additional cylinder data\nAdditional Cylinder Parameters");

@@ -73,6 +73,7 @@ public:
 
     // The tracking tooltip speaks of the reference engine instead of the engine.
     void SetReferenceMode(bool b) { m_bReferenceMode = b; }
+    bool ReferenceMode() const { return m_bReferenceMode; }
 
 signals:
     // A cylinder button was clicked (32914 + i).

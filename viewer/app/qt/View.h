@@ -43,6 +43,9 @@ public:
     virtual void SetCurveMode(int /*nMode*/) {}
     // Index of the view's current cylinder (the "Select Cylinder" check mark), -1 for none.
     virtual int GetCurrentCylinder() const { return -1; }
+    // A P-α view moves its cursor to a stored point of cylinder nCylinder as the move-cursor
+    // command nId (32950 ... 32962) does for its current cylinder; other views ignore it.
+    virtual void MoveCursorToPoint(int /*nCylinder*/, int /*nId*/) {}
 
     // A short title for the frame caption; the default is the document's title.
     virtual QString GetViewTitle() const;

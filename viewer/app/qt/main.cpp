@@ -1,5 +1,6 @@
 // velox_qs: the measurement viewer.
 #include "MainFrame.h"
+#include "ResultsWindows.h"
 #include "VavApp.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
 
     CVavApp app(options);
     app.AddPlugin(RegisterDiagramViews);
+    app.AddPlugin(RegisterResultsWindows);
     QStringList args = QApplication::arguments();
     args.removeFirst();
     if (!app.InitInstance(args))
