@@ -1,4 +1,5 @@
 #include "Bar.h"
+#include "FadeSteps.h"
 #include "RecordingDC.h"
 
 #include <gtest/gtest.h>
@@ -442,4 +443,12 @@ TEST(BarDrawing, DarkerColorAndGradient) {
     dc.Clear();
     FillGradient(dc, {0, 0, 5, 0}, 0, 0);
     EXPECT_TRUE(dc.Ops().empty());
+}
+
+TEST(FadeSteps, AlphasOfFadingInAndOut) {
+    EXPECT_EQ(FadeInAlphas(65), (std::vector<int>{0, 40, 81, 122, 163, 165}));
+    EXPECT_EQ(FadeInAlphas(75), (std::vector<int>{0, 40, 81, 122, 163, 191}));
+    EXPECT_EQ(FadeOutAlphas(65), (std::vector<int>{165, 124, 84, 43, 2, 0}));
+    EXPECT_EQ(AlphaOfPercent(5), 12);
+    EXPECT_EQ(AlphaOfPercent(10), 25);
 }
