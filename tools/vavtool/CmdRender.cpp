@@ -1,5 +1,7 @@
-// vavtool render: a diagram view as its window shows it, or its printed page, without a
-// display, so pictures can be made in batch; the drawing list compares drawings without pixels.
+// vavtool render: a diagram view or a bar plot as its window shows it, or a diagram's printed
+// page, without a display, so pictures can be made in batch; the drawing list compares
+// drawings without pixels.
+#include "CmdResults.h"
 #include "Commands.h"
 #include "DiagramDraw.h"
 #include "DiagramRender.h"
@@ -34,6 +36,10 @@ struct CRenderArgs {
     bool bPrint = false;
     std::string strOut;
     std::string strDrawingList;
+    // Bar plots.
+    int nParam = -1;
+    bool bRelative = false;
+    std::string strLimits;
 };
 
 struct CViewName {
@@ -102,13 +108,54 @@ std::vector<int> ParseInts(const std::string& s, char sep, const char* pszWhat) 
     return out;
 }
 
+// Fonts and painting need a GUI application; without a display it runs offscreen.
+std::unique_ptr<QGuiApplication> MakeGuiApp() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char arg0[] = "vavtool";
+    static char* argv[] = {arg0, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+QSize ParseSize(const std::string& s) {
+    std::vector<int> wh = ParseInts(s, 'x', "size");
+    if (wh.size() != 2 || wh[0] < 1 || wh[1] < 1 || wh[0] > 16000 || wh[1] > 16000)
+        throw CVavtoolError("--size needs WxH between 1x1 and 16000x16000");
+    return {wh[0], wh[1]};
+}
+
+// Under the rule of every file writer: an existing picture stays as it was on failure.
+void SaveImage(const QImage& img, const std::string& strOut) {
+    QString err;
+    if (!WriteImageFile(QString::fromStdString(strOut), img, &err))
+        throw CVavtoolError(err.toStdString());
+}
+
+void RunRenderBar(const CRenderArgs& a, const CVavtoolOptions& opts) {
+    if (a.nParam < 0)
+        throw CVavtoolError("--view bar needs --param K (0, 2 ... 4, 6 ... 24)");
+    if (a.strOut.empty())
+        throw CVavtoolError("--view bar needs -o OUT");
+    std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
+    const CResultsSettings s = ResultsInputs(*doc, opts, a.strReference, a.strLimits);
+    const QSize size = ParseSize(a.strSize == "1280x720" ? "400x300" : a.strSize);
+    bool bAuto = true;
+    CBar bar =
+        PrepareBarplot(*doc, a.nParam, a.bRelative, s, {0, 0, size.width(), size.height()}, bAuto);
+    const auto qapp = MakeGuiApp();
+    SaveImage(RenderBarplot(bar, bAuto, size), a.strOut);
+}
+
 void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
+    if (a.strView == "bar")
+        return RunRenderBar(a, opts);
     const CViewName* view = nullptr;
     for (const CViewName& v : kViews)
         if (a.strView == v.pszName)
             view = &v;
     if (!view)
-        throw CVavtoolError("unknown view: " + a.strView + " (known: pa, pv, ls)");
+        throw CVavtoolError("unknown view: " + a.strView + " (known: pa, pv, ls, bar)");
     if (a.nMode >= 0 && view->eKind != EDiagramKind::PA)
         throw CVavtoolError("--mode is an option of the pa view");
     if (a.nDrawMode >= 0 && view->eKind == EDiagramKind::LightSpring)
@@ -116,9 +163,7 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
     if (a.strOut.empty() && a.strDrawingList.empty())
         throw CVavtoolError("render needs -o OUT or --drawing-list OUT.json");
     const int nMode = std::max(a.nMode, 0);
-    std::vector<int> wh = ParseInts(a.strSize, 'x', "size");
-    if (wh.size() != 2 || wh[0] < 1 || wh[1] < 1 || wh[0] > 16000 || wh[1] > 16000)
-        throw CVavtoolError("--size needs WxH between 1x1 and 16000x16000");
+    const QSize size = ParseSize(a.strSize);
     std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
     const int n = doc->CylindersWithRecords();
     for (int i = 0; i < doc->CylinderRecords(); ++i)
@@ -164,19 +209,13 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
         if (a.bPrint)
             DrawDiagramPage(rec, *doc, settings, view->eKind, nMode, A4PrintableRect(600), ref);
         else
-            DrawDiagramWindow(rec, *doc, settings, view->eKind, nMode, CRect{0, 0, wh[0], wh[1]});
+            DrawDiagramWindow(rec, *doc, settings, view->eKind, nMode, CRect{0, 0, size.width(), size.height()});
         WriteText(a.strDrawingList, DrawingListJson(rec));
     }
     if (a.strOut.empty())
         return;
 
-    // Fonts and painting need a GUI application; without a display it runs offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "vavtool";
-    static char* argv[] = {arg0, nullptr};
-    QGuiApplication qapp(argc, argv);
+    const auto qapp = MakeGuiApp();
     const QString out = QString::fromStdString(a.strOut);
     if (a.bPrint) {
         QString err;
@@ -184,17 +223,15 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
             throw CVavtoolError(err.toStdString());
         return;
     }
-    QImage img = RenderDiagram(*doc, settings, view->eKind, nMode, QSize(wh[0], wh[1]));
-    QString err;
-    if (!WriteImageFile(out, img, &err))
-        throw CVavtoolError(err.toStdString());
+    SaveImage(RenderDiagram(*doc, settings, view->eKind, nMode, size), a.strOut);
 }
 
 CCommandRegistrar reg("render", [](CLI::App& app, CVavtoolOptions& opts) {
     auto args = std::make_shared<CRenderArgs>();
     CLI::App* cmd = app.add_subcommand("render", "draw a diagram view into a picture or PDF");
     cmd->add_option("file", args->strFile, "measurement file (.vav)")->required();
-    cmd->add_option("--view", args->strView, "diagram: pa (P-A), pv (P-V), ls (light spring)")
+    cmd->add_option("--view", args->strView,
+                    "pa (P-A), pv (P-V), ls (light spring) or bar (bar plot)")
         ->capture_default_str();
     cmd->add_option("--cylinders", args->strCylinders, "selected cylinders, e.g. 1,3")
         ->capture_default_str();
@@ -206,9 +243,13 @@ CCommandRegistrar reg("render", [](CLI::App& app, CVavtoolOptions& opts) {
     cmd->add_option("--scale", args->strScale,
                     "pa: A0,A1,PMIN,PMAX (degrees, bar); pv: VS,VE,PMIN,PMAX (percent, bar); "
                     "ls: PMIN,PMAX (bar)");
-    cmd->add_option("--size", args->strSize, "picture size WxH")->capture_default_str();
+    cmd->add_option("--size", args->strSize, "picture size WxH (bar plots: 400x300)")
+        ->capture_default_str();
     cmd->add_option("--reference", args->strReference, "reference measurement to show");
     cmd->add_flag("--print", args->bPrint, "the printed page as PDF");
+    cmd->add_option("--param", args->nParam, "bar plot: parameter index 0, 2 ... 4, 6 ... 24");
+    cmd->add_flag("--relative", args->bRelative, "bar plot: percent deviation with limit zones");
+    cmd->add_option("--limits", args->strLimits, "bar plot: deviation limits file (.cdp)");
     cmd->add_option("-o,--output", args->strOut, "picture (.png) or, with --print, PDF file");
     cmd->add_option("--drawing-list", args->strDrawingList,
                     "the drawing operations as JSON (fixed text metrics), for comparisons");

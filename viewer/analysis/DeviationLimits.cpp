@@ -187,6 +187,15 @@ int DeviationEntryOfParameter(int nParameter) {
     }
 }
 
+const char* DeviationEntryLabel(int nEntry) {
+    static const char* const kLabels[CDeviationLimits::kEntries] = {
+        "p(ind) [%]",   "p(ign) [%]",   "a(ign) [deg]", "p(cmp) [%]", "p(max) [%]",
+        "a(max) [deg]", "p(exp) [%]",   "Lambda [%]",   "W [%]",      "t(gas) [%]",
+        "a(pmp) [deg]", "a(opn) [deg]", "p(opn) [%]",   "r(pmp) [%]", "p(inj) [%]",
+        "a(inj) [deg]", "l(inj) [%]",   "t1 [deg]",     "t2 [deg]"};
+    return nEntry >= 0 && nEntry < CDeviationLimits::kEntries ? kLabels[nEntry] : "";
+}
+
 const char* DeviationClassName(EDeviationClass eClass) {
     switch (eClass) {
     case EDeviationClass::kLowest:

@@ -105,5 +105,8 @@ private:
 // parameter has no deviation class (t(gas) has one; l(pmp), VIT and the counters have none).
 int DeviationEntryOfParameter(int nParameter);
 
+// Row label of an entry on the deviation limits sheet: "p(ind) [%]" … "t2 [deg]".
+const char* DeviationEntryLabel(int nEntry);
+
 // Text of a class as shown in tables and dumps: "Lowest", "Low", "", "High", "Highest".
 const char* DeviationClassName(EDeviationClass eClass);

@@ -104,3 +104,31 @@ bool FillBar(CBar& bar, const CVavDoc& doc, int k, EBarUnit unit, const CResults
     }
     return true;
 }
+
+bool FillWindowBar(CBar& bar, const CVavDoc& doc, int k, const CResultsSettings& s,
+                   const CRect& rc) {
+    const CBarParameter* p = FindBarParameter(k);
+    bar.m_rcArea = rc;
+    bar.m_crBackground = p ? BarWindowBackground(*p) : 0xE0E0E0;
+    return FillBar(bar, doc, k, EBarUnit::Window, s);
+}
+
+bool MakeWindowRelative(CBar& bar, int k) {
+    const CBarParameter* p = FindBarParameter(k);
+    if (!p || p->bAbsoluteAngle)
+        return false;
+    bar.m_bShowLimits = true;
+    if (!bar.MakeRelative())
+        return false;
+    bar.m_strUnit = " [%]";
+    return true;
+}
+
+void ScaleWindowRelative(CBar& bar) {
+    bar.m_bHasData = bar.ComputeScale();
+    if (bar.m_bHasData) {
+        // Percent plots always show at least -5 ... +5 so small deviations look small.
+        bar.m_fMax = std::max(bar.m_fMax, 5.0f);
+        bar.m_fMin = std::min(bar.m_fMin, -5.0f);
+    }
+}

@@ -40,3 +40,15 @@ enum class EBarUnit { Window, Report };
 // document's cylinders and, when a reference is loaded, of the reference's. False (bar
 // unchanged) for an index without a parameter.
 bool FillBar(CBar& bar, const CVavDoc& doc, int k, EBarUnit unit, const CResultsSettings& s);
+
+// The bar plot as a floating window shows it: filled with the window's units into rc, on the
+// background of the parameter's kind.
+bool FillWindowBar(CBar& bar, const CVavDoc& doc, int k, const CResultsSettings& s,
+                   const CRect& rc);
+// The window's percent form of a filled bar plot: the limit zones on, both series as percent
+// deviation from their mean and the unit " [%]". False for the crank angles (nothing changes)
+// and for values that cannot be converted (only the zones are switched on).
+bool MakeWindowRelative(CBar& bar, int k);
+// The scale of a percent plot: whole steps reaching at least -5 ... +5; m_bHasData tells
+// whether there was anything to scale. The plot is then drawn without automatic scale.
+void ScaleWindowRelative(CBar& bar);

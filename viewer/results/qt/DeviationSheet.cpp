@@ -14,14 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-
 namespace {
 
-const char* const kEntryLabels[CDeviationLimits::kEntries] = {
-    "p(ind) [%]",   "p(ign) [%]",   "a(ign) [deg]", "p(cmp) [%]", "p(max) [%]",
-    "a(max) [deg]", "p(exp) [%]",   "Lambda [%]",   "W [%]",      "t(gas) [%]",
-    "a(pmp) [deg]", "a(opn) [deg]", "p(opn) [%]",   "r(pmp) [%]", "p(inj) [%]",
-    "a(inj) [deg]", "l(inj) [%]",   "t1 [deg]",     "t2 [deg]"};
 const char* const kClassNames[4] = {"Lowest", "Low", "High", "Highest"};
 const EDeviationClass kClasses[4] = {EDeviationClass::kLowest, EDeviationClass::kLow,
                                      EDeviationClass::kHigh, EDeviationClass::kHighest};
@@ -57,7 +51,7 @@ CDeviationPage::CDeviationPage(const QString& strTitle, int nFirst, int nLast, Q
     }
     for (int e = nFirst; e < nLast; ++e) {
         const int row = e - nFirst + 1;
-        grid->addWidget(new QLabel(QString::fromLatin1(kEntryLabels[e]), this), row, 0);
+        grid->addWidget(new QLabel(QString::fromLatin1(DeviationEntryLabel(e)), this), row, 0);
         for (int k = 0; k < 4; ++k) {
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QStringLiteral("Limit%1_%2").arg(e).arg(k));

@@ -152,9 +152,7 @@ bool CTransparentBarplot::PreparePlot(const CRect& rcClient) {
     CResultsDocState& st = m_pDoc->Extension<CResultsDocState>();
     const int k = m_nParameter % CResultsDocState::kSlots;
     const CBarParameter* p = FindBarParameter(k);
-    m_Bar.m_rcArea = rcClient;
-    m_Bar.m_crBackground = p ? BarWindowBackground(*p) : 0xE0E0E0;
-    if (!p || !FillBar(m_Bar, doc, k, EBarUnit::Window, ResultsSettingsOf(*m_pSettings))) {
+    if (!p || !FillWindowBar(m_Bar, doc, k, ResultsSettingsOf(*m_pSettings), rcClient)) {
         m_Bar.m_bHasData = false;
         return false;
     }
@@ -172,13 +170,7 @@ bool CTransparentBarplot::PreparePlot(const CRect& rcClient) {
     if (st.m_bBarplotRelative[size_t(k)]) {
         st.m_bBarplotRelative[size_t(k)] = false;
         ToggleRelative();
-        const bool bScaled = m_Bar.ComputeScale();
-        if (bScaled) {
-            // Percent plots always show at least -5 … +5 so small deviations look small.
-            m_Bar.m_fMax = std::max(m_Bar.m_fMax, 5.0f);
-            m_Bar.m_fMin = std::min(m_Bar.m_fMin, -5.0f);
-        }
-        m_Bar.m_bHasData = bScaled;
+        ScaleWindowRelative(m_Bar);
         return false;
     }
     // Absolute values never carry the percent zones, also after a refresh cleared the flag.
@@ -192,27 +184,17 @@ void CTransparentBarplot::ToggleRelative() {
         return;
     CResultsDocState& st = m_pDoc->Extension<CResultsDocState>();
     const int k = m_nParameter % CResultsDocState::kSlots;
-    auto restoreRaw = [&] {
-        for (int i = 0; i < CBar::kMaxCount; ++i) {
-            m_Bar.m_fValue[i][0] = std::isfinite(m_fRawValue[i]) ? m_fRawValue[i] : 0.0f;
-            m_Bar.m_fValue[i][1] = std::isfinite(m_fRawRefValue[i]) ? m_fRawRefValue[i] : 0.0f;
-        }
-    };
+    for (int i = 0; i < CBar::kMaxCount; ++i) {
+        m_Bar.m_fValue[i][0] = std::isfinite(m_fRawValue[i]) ? m_fRawValue[i] : 0.0f;
+        m_Bar.m_fValue[i][1] = std::isfinite(m_fRawRefValue[i]) ? m_fRawRefValue[i] : 0.0f;
+    }
     if (st.m_bBarplotRelative[size_t(k)]) {
         m_Bar.m_bShowLimits = false;
-        restoreRaw();
         st.m_bBarplotRelative[size_t(k)] = false;
         return;
     }
-    const CBarParameter* p = FindBarParameter(k);
-    if (!p || p->bAbsoluteAngle)
-        return; // crank angles have no percent form here
-    m_Bar.m_bShowLimits = true;
-    restoreRaw();
-    if (m_Bar.MakeRelative()) {
-        m_Bar.m_strUnit = " [%]";
+    if (MakeWindowRelative(m_Bar, k))
         st.m_bBarplotRelative[size_t(k)] = true;
-    }
 }
 
 void CTransparentBarplot::ToggleRollUp() {
