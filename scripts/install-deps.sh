@@ -14,7 +14,7 @@ PACKAGES=(
   libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf
   fonts-liberation2 fonts-dejavu-core
   poppler-utils python3-aiosmtpd
-  xvfb xauth
+  xvfb xauth xcompmgr
   desktop-file-utils
 )
 

@@ -160,6 +160,9 @@ TEST(ResultsTable, ScrollStepsOverTwelveCylinders) {
     CTableColumns six(6);
     EXPECT_FALSE(six.ScrollMode());
     EXPECT_EQ(six.Visible(), 6);
+    const CTableColumns all = CTableColumns::All(12);
+    EXPECT_FALSE(all.ScrollMode());
+    EXPECT_EQ(all.Visible(), 12);
 
     CTableColumns cols(12);
     ASSERT_TRUE(cols.ScrollMode());

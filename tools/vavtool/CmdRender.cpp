@@ -40,6 +40,8 @@ struct CRenderArgs {
     int nParam = -1;
     bool bRelative = false;
     std::string strLimits;
+    // Tables of results.
+    int nTab = 0;
 };
 
 struct CViewName {
@@ -147,15 +149,26 @@ void RunRenderBar(const CRenderArgs& a, const CVavtoolOptions& opts) {
     SaveImage(RenderBarplot(bar, bAuto, size), a.strOut);
 }
 
+void RunRenderTable(const CRenderArgs& a, const CVavtoolOptions& opts) {
+    if (a.strOut.empty())
+        throw CVavtoolError("--view table needs -o OUT");
+    std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
+    const CResultsSettings s = ResultsInputs(*doc, opts, a.strReference, a.strLimits);
+    const auto qapp = MakeGuiApp();
+    SaveImage(RenderTable(*doc, s, a.bRelative, a.nTab), a.strOut);
+}
+
 void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
     if (a.strView == "bar")
         return RunRenderBar(a, opts);
+    if (a.strView == "table")
+        return RunRenderTable(a, opts);
     const CViewName* view = nullptr;
     for (const CViewName& v : kViews)
         if (a.strView == v.pszName)
             view = &v;
     if (!view)
-        throw CVavtoolError("unknown view: " + a.strView + " (known: pa, pv, ls, bar)");
+        throw CVavtoolError("unknown view: " + a.strView + " (known: pa, pv, ls, bar, table)");
     if (a.nMode >= 0 && view->eKind != EDiagramKind::PA)
         throw CVavtoolError("--mode is an option of the pa view");
     if (a.nDrawMode >= 0 && view->eKind == EDiagramKind::LightSpring)
@@ -231,7 +244,7 @@ CCommandRegistrar reg("render", [](CLI::App& app, CVavtoolOptions& opts) {
     CLI::App* cmd = app.add_subcommand("render", "draw a diagram view into a picture or PDF");
     cmd->add_option("file", args->strFile, "measurement file (.vav)")->required();
     cmd->add_option("--view", args->strView,
-                    "pa (P-A), pv (P-V), ls (light spring) or bar (bar plot)")
+                    "pa (P-A), pv (P-V), ls (light spring), bar (bar plot) or table (of results)")
         ->capture_default_str();
     cmd->add_option("--cylinders", args->strCylinders, "selected cylinders, e.g. 1,3")
         ->capture_default_str();
@@ -248,8 +261,11 @@ CCommandRegistrar reg("render", [](CLI::App& app, CVavtoolOptions& opts) {
     cmd->add_option("--reference", args->strReference, "reference measurement to show");
     cmd->add_flag("--print", args->bPrint, "the printed page as PDF");
     cmd->add_option("--param", args->nParam, "bar plot: parameter index 0, 2 ... 4, 6 ... 24");
-    cmd->add_flag("--relative", args->bRelative, "bar plot: percent deviation with limit zones");
-    cmd->add_option("--limits", args->strLimits, "bar plot: deviation limits file (.cdp)");
+    cmd->add_flag("--relative", args->bRelative,
+                  "bar plot, table: percent deviation (bar plots with limit zones)");
+    cmd->add_option("--limits", args->strLimits, "bar plot, table: deviation limits file (.cdp)");
+    cmd->add_option("--tab", args->nTab, "table: 0 the measurement, 1 the reference")
+        ->check(CLI::Range(0, 1));
     cmd->add_option("-o,--output", args->strOut, "picture (.png) or, with --print, PDF file");
     cmd->add_option("--drawing-list", args->strDrawingList,
                     "the drawing operations as JSON (fixed text metrics), for comparisons");

@@ -335,3 +335,30 @@ QImage RenderBarplot(CBar& bar, bool bAutoScale, QSize size) {
     bar.Draw(dc, bAutoScale);
     return img;
 }
+
+QImage RenderTable(const CVavDoc& doc, const CResultsSettings& s, bool bRelative, int nTab) {
+    CResultsTable table;
+    table.Fill(doc, s.bUseReference && doc.m_bReference);
+    if (nTab < 0 || nTab > (table.HasReferenceTab() ? 1 : 0))
+        throw CVavtoolError("--tab 1 needs --reference");
+    CTablePaint paint;
+    paint.kind = bRelative ? ETableKind::Relative : ETableKind::Absolute;
+    paint.nTab = nTab;
+    paint.columns = CTableColumns::All(table.Cylinders());
+    paint.strTitle = TableTitle(doc, nTab);
+    paint.limits = s.limits;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    CTableMetrics m;
+    {
+        QPainter p(&probe);
+        CQtDrawContext dc(p, false);
+        m = MeasureTable(dc, paint.nFontHeight);
+    }
+    const CSize size = TableExtent(m, paint.columns.Visible());
+    QImage img(size.cx, size.cy, QImage::Format_RGB32);
+    img.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter p(&img);
+    CQtDrawContext dc(p, false);
+    PaintResultsTable(dc, {0, 0, size.cx - 1, size.cy}, table, paint);
+    return img;
+}

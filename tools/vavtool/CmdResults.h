@@ -23,3 +23,6 @@ CResultsSettings ResultsInputs(CVavDoc& doc, const CVavtoolOptions& opts,
 CBar PrepareBarplot(const CVavDoc& doc, int k, bool bRelative, const CResultsSettings& s,
                     const CRect& rc, bool& bAutoScale);
 QImage RenderBarplot(CBar& bar, bool bAutoScale, QSize size);
+// The table of results as its window paints a tab, with every cylinder as a column. Throws
+// CVavtoolError for a reference tab without a reference.
+QImage RenderTable(const CVavDoc& doc, const CResultsSettings& s, bool bRelative, int nTab);

@@ -177,7 +177,15 @@ EDeviationClass CResultsTable::CellClass(const CDeviationLimits& limits, int nTa
 
 CTableColumns::CTableColumns(int nCylinders)
     : m_nCylinders(std::clamp(nCylinders, 0, kTableMaxCylinders)),
+      m_bScroll(m_nCylinders > kTableVisibleColumns),
       m_nEnd(std::min(m_nCylinders, kTableVisibleColumns)) {}
+
+CTableColumns CTableColumns::All(int nCylinders) {
+    CTableColumns c(nCylinders);
+    c.m_bScroll = false;
+    c.m_nEnd = c.m_nCylinders;
+    return c;
+}
 
 int CTableColumns::ScrollRange() const {
     const int k = m_nCylinders - kTableVisibleColumns;

@@ -71,8 +71,10 @@ private:
 class CTableColumns {
 public:
     explicit CTableColumns(int nCylinders = 0);
+    // Every cylinder at once, without scrolling (pictures and listings).
+    static CTableColumns All(int nCylinders);
 
-    bool ScrollMode() const { return m_nCylinders > kTableVisibleColumns; }
+    bool ScrollMode() const { return m_bScroll; }
     int First() const { return m_nFirst; }
     int End() const { return m_nEnd; }
     int Visible() const { return m_nEnd - m_nFirst; }
@@ -87,6 +89,7 @@ public:
 
 private:
     int m_nCylinders;
+    bool m_bScroll;
     int m_nFirst = 0;
     int m_nEnd;
 };

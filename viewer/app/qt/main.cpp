@@ -44,6 +44,12 @@ int main(int argc, char** argv) {
                 w->setGeometry(
                     QRect(QPoint(0, 0), f->MdiArea()->viewport()->size() - QSize(0, 26)));
             QApplication::processEvents();
+            // Commands to run first (ids, comma-separated), so the picture shows their windows.
+            const QStringList commands = qEnvironmentVariable("VELOX_QS_SCREENSHOT_COMMANDS")
+                                             .split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (const QString& id : commands)
+                f->RouteCommand(id.trimmed().toInt());
+            QApplication::processEvents();
             QPixmap pm = f->grab();
             if (QScreen* s = QGuiApplication::primaryScreen();
                 s && !qEnvironmentVariableIsSet("VELOX_QS_GRAB_WINDOW_ONLY"))
