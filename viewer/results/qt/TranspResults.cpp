@@ -1,5 +1,6 @@
 #include "TranspResults.h"
 
+#include "Cp1252.h"
 #include "FadeSteps.h"
 #include "LayeredWindows.h"
 #include "MainFrame.h"
@@ -80,7 +81,8 @@ CTranspResults::CTranspResults(CMainFrame* pOwner, CDocument* pDoc, CSettings* p
     }
     if (pDoc) {
         const CVavDoc& doc = pDoc->Doc();
-        m_pTabs->addTab(QStringLiteral("[%1]").arg(QString::fromLatin1(doc.m_strShipName.c_str())));
+        m_pTabs->addTab(
+            QStringLiteral("[%1]").arg(QString::fromStdString(AnsiToUtf8(doc.m_strShipName))));
         SyncTabs();
         connect(pDoc, &CDocument::ViewsUpdated, m_pArea, qOverload<>(&QWidget::update));
     }
@@ -103,8 +105,9 @@ void CTranspResults::SyncTabs() {
     const CVavDoc& doc = m_pDoc->Doc();
     const bool bRef = ReferenceShown(doc, *m_pSettings);
     if (bRef && m_pTabs->count() < 2)
-        m_pTabs->addTab(QStringLiteral("Ref. [%1]")
-                            .arg(QString::fromLatin1(doc.m_RefHeader.m_strShipName.c_str())));
+        m_pTabs->addTab(
+            QStringLiteral("Ref. [%1]")
+                .arg(QString::fromStdString(AnsiToUtf8(doc.m_RefHeader.m_strShipName))));
     else if (!bRef && m_pTabs->count() > 1)
         m_pTabs->removeTab(1); // the current tab moves to the document's
 }

@@ -1,6 +1,7 @@
 #include "TransparentBarplot.h"
 
 #include "BarParameters.h"
+#include "Cp1252.h"
 #include "FadeSteps.h"
 #include "LayeredWindows.h"
 #include "MainFrame.h"
@@ -158,7 +159,8 @@ bool CTransparentBarplot::PreparePlot(const CRect& rcClient) {
     }
     const std::string strCaption = doc.m_strShipName + ": [" + doc.m_strEngineType + "-" +
                                    doc.m_strEngineId + "]" + std::string(p->strCaptionSuffix);
-    m_strCaption = QString::fromLatin1(strCaption.c_str());
+    // The texts are Windows-1252 in the file.
+    m_strCaption = QString::fromStdString(AnsiToUtf8(strCaption));
     if (windowTitle() != m_strCaption) {
         setWindowTitle(m_strCaption);
         m_pCaption->update();
