@@ -1,5 +1,6 @@
 // vavtool table, limits and render --view bar as engineers run them.
 #include "DeviationLimits.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <QImage>
@@ -8,32 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct CRun {
-    int nStatus = -1;
-    std::string strOut, strErr;
-};
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-CRun Vavtool(const CTempDir& dir, const std::string& args) {
-    const std::string out = dir.File("stdout.txt"), err = dir.File("stderr.txt");
-    const std::string cmd = std::string(VQ_VAVTOOL) + " " + args + " >" + out + " 2>" + err;
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
+CProgramRun Vavtool(const CTempDir& dir, const std::string& args) {
+    return RunProgram(VQ_VAVTOOL, args, dir);
 }
 
 std::string Sample(const char* name) {
@@ -44,10 +26,10 @@ std::string Sample(const char* name) {
 
 TEST(VavtoolTable, JsonAsTheWindowDrawsIt) {
     CTempDir dir;
-    const CRun r =
+    const CProgramRun r =
         Vavtool(dir, "table " + Sample("12cyl-v-4stroke.vav") + " --relative --reference " +
                          Sample("12cyl-v-4stroke.vav") + " --format json");
-    ASSERT_EQ(r.nStatus, 0) << r.strErr;
+    ASSERT_EQ(r.nExit, 0) << r.strErr;
     const auto j = nlohmann::json::parse(r.strOut);
     EXPECT_EQ(j["kind"], "relative");
     EXPECT_EQ(j["title"], "Table Of Results - Relative");
@@ -82,10 +64,10 @@ TEST(VavtoolTable, TextCsvAndLimits) {
     const std::string cdp = dir.File("tight.cdp");
     ASSERT_TRUE(tight.Save(cdp));
     const std::string file = Sample("demo-6cyl-2stroke.vav");
-    const CRun plain = Vavtool(dir, "table " + file + " --format csv");
-    const CRun strict = Vavtool(dir, "table " + file + " --format csv --limits " + cdp);
-    ASSERT_EQ(plain.nStatus, 0) << plain.strErr;
-    ASSERT_EQ(strict.nStatus, 0) << strict.strErr;
+    const CProgramRun plain = Vavtool(dir, "table " + file + " --format csv");
+    const CProgramRun strict = Vavtool(dir, "table " + file + " --format csv --limits " + cdp);
+    ASSERT_EQ(plain.nExit, 0) << plain.strErr;
+    ASSERT_EQ(strict.nExit, 0) << strict.strErr;
     auto count = [](const std::string& s, const std::string& what) {
         size_t n = 0;
         for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1))
@@ -96,24 +78,24 @@ TEST(VavtoolTable, TextCsvAndLimits) {
     EXPECT_NE(plain.strOut.find("Parameter,Cyl 1,Cyl 2,Cyl 3,Cyl 4,Cyl 5,Cyl 6,Average"),
               std::string::npos);
 
-    const CRun text = Vavtool(dir, "table " + file);
-    ASSERT_EQ(text.nStatus, 0);
+    const CProgramRun text = Vavtool(dir, "table " + file);
+    ASSERT_EQ(text.nExit, 0);
     EXPECT_NE(text.strOut.find("Cyl. No."), std::string::npos);
     EXPECT_NE(text.strOut.find("T(cyl) [C]"), std::string::npos);
 
     // The default limits file, printed back.
     const std::string def = dir.File("default.cdp");
-    ASSERT_EQ(Vavtool(dir, "limits --default -o " + def).nStatus, 0);
+    ASSERT_EQ(Vavtool(dir, "limits --default -o " + def).nExit, 0);
     EXPECT_EQ(std::filesystem::file_size(def), CDeviationLimits::kFileSize);
-    const CRun lim = Vavtool(dir, "limits " + def);
-    ASSERT_EQ(lim.nStatus, 0);
+    const CProgramRun lim = Vavtool(dir, "limits " + def);
+    ASSERT_EQ(lim.nExit, 0);
     EXPECT_NE(lim.strOut.find("   17  t1 [deg]          -3    -1.5     1.5       3"),
               std::string::npos)
         << lim.strOut;
     // A short file keeps the defaults for what it does not hold, and says so.
     std::filesystem::resize_file(cdp, 100);
-    const CRun part = Vavtool(dir, "limits " + cdp);
-    ASSERT_EQ(part.nStatus, 0);
+    const CProgramRun part = Vavtool(dir, "limits " + cdp);
+    ASSERT_EQ(part.nExit, 0);
     EXPECT_NE(part.strOut.find("    0  p(ind) [%]      -0.1"), std::string::npos);
     EXPECT_NE(part.strOut.find("    9  t(gas) [%]       -10"), std::string::npos);
     EXPECT_NE(part.strErr.find("holds 100 of 304 bytes"), std::string::npos);
@@ -137,8 +119,8 @@ TEST(VavtoolTable, RefusedArguments) {
         {"limits --default", "-o"},
     };
     for (const Case& c : cases) {
-        const CRun r = Vavtool(dir, c.args);
-        EXPECT_NE(r.nStatus, 0) << c.args;
+        const CProgramRun r = Vavtool(dir, c.args);
+        EXPECT_NE(r.nExit, 0) << c.args;
         EXPECT_NE(r.strErr.find(c.message), std::string::npos) << c.args << ": " << r.strErr;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.png")));
@@ -148,10 +130,10 @@ TEST(VavtoolRenderBar, AbsoluteAndPercentPictures) {
     CTempDir dir;
     const std::string abs = dir.File("abs.png"), rel = dir.File("rel.png");
     const std::string file = Sample("demo-6cyl-2stroke.vav");
-    ASSERT_EQ(Vavtool(dir, "render " + file + " --view bar --param 13 -o " + abs).nStatus, 0);
+    ASSERT_EQ(Vavtool(dir, "render " + file + " --view bar --param 13 -o " + abs).nExit, 0);
     ASSERT_EQ(Vavtool(dir, "render " + file +
                                " --view bar --param 13 --relative --size 500x400 -o " + rel)
-                  .nStatus,
+                  .nExit,
               0);
     const QImage a(QString::fromStdString(abs)), r(QString::fromStdString(rel));
     EXPECT_EQ(a.size(), QSize(400, 300));
