@@ -14,8 +14,8 @@ bool Have(const char* program) {
 
 // Runs a shell command under its own Xvfb and returns what it printed.
 std::string UnderXvfb(const std::string& strCommand) {
-    const std::string cmd = "timeout 60 xvfb-run -a -s '-screen 0 640x480x24' sh -c '" +
-                            strCommand + "' 2>/dev/null";
+    const std::string cmd =
+        "timeout 60 xvfb-run -a -s '-screen 0 640x480x24' sh -c '" + strCommand + "' 2>/dev/null";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char buf[256];

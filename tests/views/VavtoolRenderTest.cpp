@@ -119,7 +119,7 @@ TEST(VavtoolRender, BadArgumentsSayWhyAndWriteNothing) {
         {kSample + " --scale 60,-40,0,100", "--scale needs A0 < A1"},
         {kSample + " --scale 1,2,3", "--scale needs A0,A1,PMIN,PMAX"},
         {kSample + " --size 0x10", "--size needs WxH"},
-        {kSample + " --view xy", "unknown view: xy (known: pa, pv, ls)"},
+        {kSample + " --view xy", "unknown view: xy (known: pa, pv, ls, bar, table)"},
         {kSample + " --view pv --mode 1", "--mode is an option of the pa view"},
         {kSample + " --view ls --draw-mode 2", "--draw-mode is an option of the pa and pv views"},
         {kSample + " --view pv --scale 50,40,0,100", "--scale needs 0 <= VS < VE <= 100"},

@@ -222,7 +222,8 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
         if (a.bPrint)
             DrawDiagramPage(rec, *doc, settings, view->eKind, nMode, A4PrintableRect(600), ref);
         else
-            DrawDiagramWindow(rec, *doc, settings, view->eKind, nMode, CRect{0, 0, size.width(), size.height()});
+            DrawDiagramWindow(rec, *doc, settings, view->eKind, nMode,
+                              CRect{0, 0, size.width(), size.height()});
         WriteText(a.strDrawingList, DrawingListJson(rec));
     }
     if (a.strOut.empty())
