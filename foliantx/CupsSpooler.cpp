@@ -24,19 +24,6 @@ DestsPtr GetDests(int& nCount) {
     return DestsPtr(pDests, CDestsDeleter{nCount});
 }
 
-std::string OptionOf(const cups_dest_t& dest, const char* pszName) {
-    const char* pszValue = cupsGetOption(pszName, dest.num_options, dest.options);
-    return pszValue ? pszValue : "";
-}
-
-std::vector<CQueueInfo> QueuesOf(const cups_dest_t* pDests, int nCount) {
-    std::vector<CQueueInfo> queues;
-    for (int i = 0; i < nCount; ++i)
-        if (!pDests[i].instance)
-            queues.push_back({pDests[i].name, OptionOf(pDests[i], "printer-info")});
-    return queues;
-}
-
 CPrintResult Fail(EPrintStatus eStatus, std::string strDetail = {}) {
     CPrintResult result;
     result.m_eStatus = eStatus;
@@ -79,24 +66,15 @@ bool FormatSupported(cups_dest_t* pDest, const std::string& strType) {
 
 } // namespace
 
-std::vector<CQueueInfo> CCupsSpooler::ListQueues() {
-    int nCount = 0;
-    auto dests = GetDests(nCount);
-    return QueuesOf(dests.get(), nCount);
-}
-
 bool CCupsSpooler::GetDefaultPrinter(std::string& strName) {
     strName.clear();
     cups_dest_t* pDefault = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!pDefault)
         return false;
     const std::string strQueue = pDefault->name;
-    const std::string strInfo = OptionOf(*pDefault, "printer-info");
     cupsFreeDests(1, pDefault);
 
-    int nCount = 0;
-    auto dests = GetDests(nCount);
-    const auto queues = QueuesOf(dests.get(), nCount);
+    const auto queues = ListPrintQueues();
     strName = strQueue;
     for (std::size_t i = 0; i < queues.size(); ++i)
         if (queues[i].m_strQueue == strQueue)
@@ -107,13 +85,11 @@ bool CCupsSpooler::GetDefaultPrinter(std::string& strName) {
 }
 
 bool CCupsSpooler::SetDefaultPrinter(const std::string& strName) {
+    const std::string strQueue = FindPrinterQueue(strName);
+    if (strQueue.empty())
+        return false;
     int nCount = 0;
     auto dests = GetDests(nCount);
-    const auto queues = QueuesOf(dests.get(), nCount);
-    const int nIndex = ResolvePrinter(queues, strName);
-    if (nIndex < 0)
-        return false;
-    const std::string& strQueue = queues[static_cast<std::size_t>(nIndex)].m_strQueue;
     for (int i = 0; i < nCount; ++i)
         dests.get()[i].is_default = !dests.get()[i].instance && strQueue == dests.get()[i].name;
     return cupsSetDests2(CUPS_HTTP_DEFAULT, nCount, dests.get()) == 0;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "PrinterNames.h"
+#include "PrintQueues.h"
 #include "Spooler.h"
-
-#include <vector>
 
 // The print system through libcups: the user's default destination (as "lpoptions -d" keeps
 // it) and printing with the converters of the CUPS server.
@@ -12,6 +10,4 @@ public:
     bool GetDefaultPrinter(std::string& strName) override;
     bool SetDefaultPrinter(const std::string& strName) override;
     CPrintResult PrintFile(const std::string& strPath) override;
-
-    static std::vector<CQueueInfo> ListQueues();
 };
