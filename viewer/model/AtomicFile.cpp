@@ -275,6 +275,19 @@ bool WriteFileAtomically(const std::string& strPath, std::span<const uint8_t> by
     return ok;
 }
 
+EFileWrite WriteUserFile(const std::string& strPath, std::span<const uint8_t> bytes,
+                         bool bMakeReadOnly) {
+    EFileError eError = EFileError::kNone;
+    if (!WriteFileAtomically(strPath, bytes, &eError))
+        return eError == EFileError::kWriteProtected ? EFileWrite::ReadOnly : EFileWrite::Failed;
+    if (bMakeReadOnly) {
+        struct stat st {};
+        if (::stat(strPath.c_str(), &st) == 0)
+            ::chmod(strPath.c_str(), st.st_mode & 07555);
+    }
+    return EFileWrite::Written;
+}
+
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& strPath, size_t nMaxBytes,
                                                   EFileError* pError) {
     auto fail = [pError](EFileError e) {
@@ -305,5 +318,28 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& strPath, si
     data.resize(nBytes);
     if (pError)
         *pError = EFileError::kNone;
+    return data;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileHead(const std::string& strPath, size_t nMax) {
+    struct stat st {};
+    if (::stat(strPath.c_str(), &st) != 0 || (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)))
+        return std::nullopt;
+    FILE* f = std::fopen(strPath.c_str(), "rb");
+    if (!f)
+        return std::nullopt;
+    std::vector<uint8_t> data(nMax);
+    size_t nRead = 0;
+    while (nRead < nMax) {
+        const size_t k = std::fread(data.data() + nRead, 1, nMax - nRead, f);
+        if (k == 0)
+            break;
+        nRead += k;
+    }
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad)
+        return std::nullopt;
+    data.resize(nRead);
     return data;
 }

@@ -91,6 +91,17 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& strPath,
 // files read more than once, which a pipe could not serve.
 EFileError CheckRegularFile(const std::string& strPath, size_t nMaxBytes);
 
+// Files users name in dialogs (names, page setups): a write-protected target is refused, the
+// new contents replace the file atomically, and with bMakeReadOnly the new file gets the
+// read-only attribute.
+enum class EFileWrite { Written, ReadOnly, Failed };
+EFileWrite WriteUserFile(const std::string& strPath, std::span<const uint8_t> bytes,
+                         bool bMakeReadOnly);
+
+// At most the first nMax bytes of a regular file or a pipe (a longer file is not refused), or
+// nullopt when it cannot be read; folders and devices are refused without being opened.
+std::optional<std::vector<uint8_t>> ReadFileHead(const std::string& strPath, size_t nMax);
+
 // Why ReadFileInto could not give a file's bytes.
 enum class EReadFile { kOk, kCannotOpen, kFolder, kTooLarge, kReadError };
 
@@ -101,6 +112,10 @@ enum class EReadFile { kOk, kCannotOpen, kFolder, kTooLarge, kReadError };
 // reason for kCannotOpen and kReadError.
 EReadFile ReadFileInto(const std::string& strPath, std::vector<uint8_t>& buffer, size_t nMaxBytes,
                        size_t& nBytes);
+
+// At most the first nMax bytes of a file (fewer when it is shorter), or nullopt when it cannot
+// be opened or read. Safe on endless inputs such as devices and pipes.
+std::optional<std::vector<uint8_t>> ReadFileHead(const std::string& strPath, size_t nMax);
 
 // Folder part of a path (up to, not including, the last separator); empty when there is none.
 std::string FolderOfPath(const std::string& strPath);

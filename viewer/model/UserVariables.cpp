@@ -6,8 +6,6 @@
 #include "UserInterface.h"
 #include "VavDoc.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 constexpr size_t kMarkSize = 20;
@@ -56,15 +54,7 @@ bool ReadUdvFile(const std::string& strPath, CUserVarNames& names) {
 }
 
 EUdvWrite WriteUdvFile(const std::string& strPath, const CUserVarNames& names, bool bMakeReadOnly) {
-    EFileError eError = EFileError::kNone;
-    if (!WriteFileAtomically(strPath, EncodeUdv(names), &eError))
-        return eError == EFileError::kWriteProtected ? EUdvWrite::ReadOnly : EUdvWrite::Failed;
-    if (bMakeReadOnly) {
-        struct stat st {};
-        if (::stat(strPath.c_str(), &st) == 0)
-            ::chmod(strPath.c_str(), st.st_mode & 07555);
-    }
-    return EUdvWrite::Written;
+    return WriteUserFile(strPath, EncodeUdv(names), bMakeReadOnly);
 }
 
 void LoadDefaultUserVarNames(CVavDoc& doc) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtomicFile.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -40,7 +42,7 @@ void DecodeUdv(std::span<const uint8_t> bytes, CUserVarNames& names);
 // Reads a names file into names; false (names untouched) when it cannot be read.
 bool ReadUdvFile(const std::string& strPath, CUserVarNames& names);
 
-enum class EUdvWrite { Written, ReadOnly, Failed };
+using EUdvWrite = EFileWrite;
 // Writes a names file unless the target exists and is read-only. The old file is replaced only
 // once the new one is complete. bMakeReadOnly gives the new file the read-only attribute.
 EUdvWrite WriteUdvFile(const std::string& strPath, const CUserVarNames& names, bool bMakeReadOnly);

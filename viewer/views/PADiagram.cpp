@@ -1,5 +1,7 @@
 #include "PADiagram.h"
 
+#include "CompressionLine.h"
+
 #include "DiagramAxes.h"
 #include "DiagramTraces.h"
 #include "VavDoc.h"
@@ -209,31 +211,14 @@ void CPADiagram::DrawCompressionCurve(CDrawContext& dc, const CRect& rc,
                                       const CCylinder& cyl) const {
     if (!LinearScaleValid())
         return;
-    int strokes = Strokes();
-    int i = cyl.m_nAign + 1800;
-    int n = 200 / strokes;
-    double su = 0, sp = 0, suu = 0, sup = 0;
-    for (int x = i - n; x < i; ++x) {
-        double p = PressureSample(cyl, 2 * x / strokes);
-        double u = x - double(x) * x / 3600;
-        su += u;
-        sp += p;
-        suu += u * u;
-        sup += u * p;
-    }
-    double den = su * su - n * suu;
-    if (den == 0)
+    const std::optional<CCompressionLine> line = FitCompressionLine(cyl, Strokes());
+    if (!line || !(line->m > 0) || !(m_scale.a1 > 20) || !(m_scale.a0 < -10) || !(line->x0 < 1900))
         return;
-    double m = (su * sp - n * sup) / den;
-    double c0 = (sp - su * m) / n;
-    if (!(m > 0) || !(m_scale.a1 > 20) || !(m_scale.a0 < -10) || !(i < 1900))
-        return;
-    double r = c0 + (cyl.m_nPign - std::trunc(c0 + m * (i - double(i) * i / 3600)));
     CMappingScope scope(dc, LinearMapping(rc));
     COLORREF cr = dc.CurveColor(cyl.m_crColor);
     int lo = 10 * m_scale.pMin, hi = 10 * m_scale.pMax;
-    for (int x = i; x < 1900; x += 2) {
-        double t = m * (x - double(x) * x / 3600) + r;
+    for (int x = line->x0; x < 1900; x += 2) {
+        double t = line->At(x);
         if (lo < t && t < hi)
             dc.SetPixel(x, hi - int(std::trunc(t)), cr);
     }
