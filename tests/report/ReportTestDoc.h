@@ -26,10 +26,6 @@ inline void MakeReportDoc(CVavDoc& doc, int nCylinders, int nStrokes, bool bFuel
     doc.m_nReportOptions = nPages;
 }
 
-inline CReportSettings DefaultReportSettings() {
-    return CReportSettings{};
-}
-
 // The texts drawn in the report's face at the given height, in order.
 inline std::vector<std::string> TextsInFont(const CRecordingDC& dc, int nHeight) {
     std::vector<std::string> out;

@@ -92,9 +92,7 @@ void CReportDiagram::DrawCylinderList(CDrawContext& dc, const CRect& rc, const C
     dc.SetTextColor(kBlack);
     if (dc.IsPrinting())
         dc.SetBkColor(kWhite);
-    const std::string strSizing =
-        "Engine Type:" + m_doc.m_strEngineType +
-        FormatLocalTime("      Time %H:%M:%S  Date %B %d, %Y", cyl.m_tCylMeasured);
+    const std::string strSizing = SizingText(m_doc.m_strEngineType, cyl.m_tCylMeasured);
     const int nStart = dc.IsPrinting() ? (B - T) / 25 : 12;
     if (FitFont(dc, ReportFont(nStart),
                 [&] { return TextWidth(dc, strSizing) <= int(0.5 * (R - L)); }) == 0)

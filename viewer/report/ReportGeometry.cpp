@@ -1,5 +1,7 @@
 #include "ReportGeometry.h"
 
+#include "TextFormat.h"
+
 CReportGeometry CReportGeometry::Of(const CRect& rc) {
     const int W = rc.Width();
     const int H = rc.Height();
@@ -29,4 +31,9 @@ int FitFont(CDrawContext& dc, CFontSpec font, const std::function<bool()>& fits)
     }
     dc.SetFont(old);
     return 0;
+}
+
+std::string SizingText(const std::string& strEngineType, int64_t t) {
+    return "Engine Type:" + strEngineType +
+           FormatLocalTime("      Time %H:%M:%S  Date %B %d, %Y", t);
 }

@@ -3,6 +3,7 @@
 #include "DrawContext.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,10 @@ inline constexpr int kMinFontHeight = 8;
 // Selects the font at its height and, while fits() is false, 2 units smaller. The height that
 // fits, or 0 when it fell below 8 (the font selected then is left as it was).
 int FitFont(CDrawContext& dc, CFontSpec font, const std::function<bool()>& fits);
+
+// The text the page font and the cylinder lists are sized with: "Engine Type:", the engine
+// type and the time t as "      Time %H:%M:%S  Date %B %d, %Y".
+std::string SizingText(const std::string& strEngineType, int64_t t);
 
 // Text width and height in the selected font.
 inline int TextWidth(CDrawContext& dc, std::string_view s) {

@@ -33,9 +33,9 @@ std::string CReportRenderer::PageLabel(int nPage) {
                       : StrPrintf("  Page %c", char('A' + nPage - 1));
 }
 
-std::string CReportRenderer::SizingText(const std::string& strEngineType, int64_t t) {
-    return "Engine Type:" + strEngineType +
-           FormatLocalTime("      Time %H:%M:%S  Date %B %d, %Y", t);
+std::string CReportRenderer::Caption(const CVavDoc& doc) {
+    return doc.m_strShipName + ": [" + doc.m_strEngineType + "-" + doc.m_strEngineId + "]-" +
+           "Default Report";
 }
 
 void CReportRenderer::PrintPage(CDrawContext& dc, int nPage, const CRect& rc) const {

@@ -33,8 +33,8 @@ public:
     // from the top of the client area.
     void DrawScreenReport(CDrawContext& dc) const;
 
-    // The text the page font and the cylinder lists are sized with.
-    static std::string SizingText(const std::string& strEngineType, int64_t t);
+    // The report window's caption and the PDF's title: "ship: [type-id]-Default Report".
+    static std::string Caption(const CVavDoc& doc);
 
 private:
     void DrawFooter(CDrawContext& dc, int nPage, const CRect& rcPage) const;

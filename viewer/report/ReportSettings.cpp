@@ -2,12 +2,13 @@
 
 #include "Settings.h"
 
-CReportSettings ReportSettingsFrom(const CSettings& settings) {
-    CReportSettings s;
-    s.bMarine = settings.MarineInstallation();
-    s.bOnScreenRep = settings.m_nOnScreenRep != 0;
-    s.limits = settings.m_DeviationLimits;
-    s.aBarColor = settings.m_aBarplotColor;
-    s.aRefBarColor = settings.m_aRefBarplotColor;
-    return s;
+#include <string>
+
+CReportSettings::CReportSettings() : CReportSettings(CSettings(std::string())) {}
+
+CReportSettings::CReportSettings(const CSettings& settings)
+    : bMarine(settings.MarineInstallation()), bOnScreenRep(settings.m_nOnScreenRep != 0),
+      limits(settings.m_DeviationLimits), aBarColor(settings.m_aBarplotColor),
+      aRefBarColor(settings.m_aRefBarplotColor) {
+    static_assert(std::tuple_size_v<decltype(settings.m_aBarplotColor)> == kBarplots);
 }

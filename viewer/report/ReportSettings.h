@@ -1,27 +1,22 @@
 #pragma once
 
 #include "DeviationLimits.h"
-#include "Settings.h"
 
 #include <array>
 
-// The settings the report reads while drawing.
+class CSettings;
+
+// The settings the report reads while drawing, taken from the viewer's settings in memory.
 struct CReportSettings {
-    static constexpr int kBarplots = CSettings::kBarplots;
+    static constexpr int kBarplots = 25;
+
+    // Those of an empty settings file.
+    CReportSettings();
+    explicit CReportSettings(const CSettings& settings);
 
     bool bMarine = true;       // "Preferences"/"Installation": "Ship Name" or "Plant Name"
     bool bOnScreenRep = false; // "Preferences"/"On Screen Rep"
     CDeviationLimits limits;   // the "Deviation" table and class colours
-    std::array<COLORREF, kBarplots> aBarColor = Filled(CSettings::kDefaultBarplotColor);
-    std::array<COLORREF, kBarplots> aRefBarColor = Filled(CSettings::kDefaultRefBarplotColor);
-
-private:
-    static std::array<COLORREF, kBarplots> Filled(COLORREF cr) {
-        std::array<COLORREF, kBarplots> a;
-        a.fill(cr);
-        return a;
-    }
+    std::array<COLORREF, kBarplots> aBarColor{};    // "Barplot Color"
+    std::array<COLORREF, kBarplots> aRefBarColor{}; // "Ref Barplot Color"
 };
-
-// What the viewer's settings in memory give the report.
-CReportSettings ReportSettingsFrom(const CSettings& settings);
