@@ -255,3 +255,54 @@ TEST(TitlePage, WrapsAtBlanksAndBreaksLongWords) {
           Case{"ab   cd efgh", {"ab   cd", "efgh"}}})
         EXPECT_EQ(CTitlePage::WrapText(dc, c.pszText, 40), c.lines) << c.pszText;
 }
+
+TEST_F(ReportPages, BarPlotPageFillsItsSixRectangles) {
+    // Page 3 is the first bar-plot page: p(ind), p(ind) %, p(max), p(max) %, p(cmp), p(cmp) %.
+    CPageRecord rec = GetPageRecord(m_doc.m_ReportSetup, 0);
+    rec.b[CPageRecord::kBarChart + 3] = 30; // bar D: no chart, an empty rectangle
+    SetPageRecord(m_doc.m_ReportSetup, 0, rec);
+    const CRecordingDC dc = Print(3);
+    const CReportGeometry g = CReportGeometry::Of(kA4At600);
+    std::vector<CRect> filled;
+    for (const auto& op : dc.OpsOf(EOp::Fill))
+        for (const CRect& rc : g.rcBars)
+            if (op.rc == rc) {
+                EXPECT_EQ(op.cr, RGB(255, 255, 255)) << "white on paper";
+                filled.push_back(rc);
+            }
+    EXPECT_EQ(filled, (std::vector<CRect>{g.rcBars[0], g.rcBars[1], g.rcBars[2], g.rcBars[4],
+                                          g.rcBars[5]}));
+    EXPECT_NE(dc.FindText("Mean indicated pressure p(ind) [bar]"), nullptr);
+    EXPECT_NE(dc.FindText("Mean indicated pressure p(ind) [%]"), nullptr);
+    EXPECT_EQ(dc.FindText("Max. cylinder pressure p(max) [%]"), nullptr);
+}
+
+TEST_F(ReportPages, RelativeBarPlotsSpanAtLeastFivePercent) {
+    // Values within ±1 % of their mean, and values that are all equal.
+    for (int i = 0; i < 6; ++i) {
+        m_doc.GetCylinder(i)->m_fPind = 20.0f + 0.1f * float(i % 3);
+        m_doc.GetCylinder(i)->m_nPmax = 1500;
+    }
+    CRecordingDC dc(true);
+    const CReportRenderer r(m_doc, m_settings, kReportTime);
+    r.DrawBarPlot(dc, 15, {0, 0, 1920, 1760}, true);
+    std::vector<std::string> labels;
+    for (const auto& op : dc.OpsOf(EOp::Text))
+        if (op.pt.x < 300 && (op.strText[0] == '+' || op.strText[0] == '-') &&
+            op.strText.ends_with(".0"))
+            labels.push_back(op.strText); // the value axis, left of the plot
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "-5.0") << "the axis reaches -5 %";
+    EXPECT_EQ(labels.back(), "+4.0") << "its top, +5 %, is not labelled";
+
+    CRecordingDC equal(true);
+    r.DrawBarPlot(equal, 13, {0, 0, 1920, 1760}, true);
+    EXPECT_TRUE(equal.Ops().empty()) << "equal values: nothing at all";
+    r.DrawBarPlot(equal, 13, {0, 0, 1920, 1760}, false);
+    EXPECT_FALSE(equal.Ops().empty()) << "the absolute form still draws its heading";
+
+    // On the screen the same routine uses the grey background.
+    CRecordingDC screen(false);
+    r.DrawBarPlot(screen, 15, {0, 0, 300, 300}, false);
+    EXPECT_EQ(screen.OpsOf(EOp::Fill).front().cr, RGB(0xC0, 0xC0, 0xC0));
+}

@@ -76,15 +76,11 @@ QByteArray Sha256Of(const std::string& strPath) {
 }
 
 void RunReport(const CReportArgs& a, const CVavtoolOptions& opts) {
+    CSettings settings = ToolSettings(opts);
     std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
-    CSettings settings(opts.strSettings);
-    if (!opts.strSettings.empty()) {
-        if (!ReadFileHead(opts.strSettings, 1))
-            throw CVavtoolError("cannot read settings file " + opts.strSettings);
-        settings.LoadAtStartup();
-        doc->SetEnvironment(&settings);
-        doc->ApplyCylinderColors();
-    }
+    // Cylinder colours from the settings' colour table, as the viewer gives them.
+    doc->SetEnvironment(&settings);
+    doc->ApplyCylinderColors();
     if (!a.strLimits.empty() && !settings.m_DeviationLimits.Load(a.strLimits))
         throw CVavtoolError("cannot read limits file " + a.strLimits);
     ApplySetup(*doc, a);

@@ -1,5 +1,7 @@
 #include "ReportRenderer.h"
 
+#include "Bar.h"
+#include "BarParameters.h"
 #include "EngineStatePage.h"
 #include "ReportDiagram.h"
 #include "ReportGeometry.h"
@@ -8,6 +10,8 @@
 #include "TextFormat.h"
 #include "TitlePage.h"
 #include "VavDoc.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -56,7 +60,8 @@ void CReportRenderer::PrintPage(CDrawContext& dc, int nPage, const CRect& rc) co
     if (nPage == 1) {
         CTitlePage(m_doc, m_settings.bMarine, m_tNow).DrawTitlePage(dc, rc);
     } else if (nPage == 2) {
-        CEngineStatePage(m_doc, m_settings.limits, m_settings.bMarine).DrawEngineStatePage(dc, rc);
+        CEngineStatePage(m_doc, m_settings.results.limits, m_settings.bMarine)
+            .DrawEngineStatePage(dc, rc);
     } else {
         const CPageRecord rec = GetPageRecord(m_doc.m_ReportSetup, nPage - 3);
         const CSize szZeros = dc.GetTextExtent(ZerosText(m_doc));
@@ -89,8 +94,28 @@ void CReportRenderer::DrawFooter(CDrawContext& dc, int nPage, const CRect& rc) c
     dc.TextOut(g.nFooterRight - sz.cx, g.nFooterTop + 2 * sz.cy, s);
 }
 
-void CReportRenderer::DrawBarPlot(CDrawContext& /*dc*/, int /*nBarIndex*/, const CRect& /*rc*/,
-                                  bool /*bRelative*/) const {}
+void CReportRenderer::DrawBarPlot(CDrawContext& dc, int nBarIndex, const CRect& rc,
+                                  bool bRelative) const {
+    CBar bar;
+    if (!FillBar(bar, m_doc, nBarIndex, EBarUnit::Report, m_settings.results))
+        return;
+    bar.m_crBackground = dc.IsPrinting() ? kWhite : RGB(0xC0, 0xC0, 0xC0);
+    bar.m_rcArea = rc;
+    if (!bRelative) {
+        bar.Draw(dc, true);
+        return;
+    }
+    // Every parameter has a relative form on the report, angles included; the axis spans at
+    // least -5 … +5 % so that small deviations do not look large.
+    bar.m_bShowLimits = true;
+    bar.m_strUnit = " [%]";
+    bar.MakeRelative();
+    if (!bar.ComputeScale())
+        return;
+    bar.m_fMax = std::max(bar.m_fMax, 5.0f);
+    bar.m_fMin = std::min(bar.m_fMin, -5.0f);
+    bar.Draw(dc, false);
+}
 
 void CReportRenderer::DrawScreenReport(CDrawContext& dc) const {
     constexpr int kPitch = 320;

@@ -2,13 +2,10 @@
 
 #include "Settings.h"
 
-#include <string>
-
-CReportSettings::CReportSettings() : CReportSettings(CSettings(std::string())) {}
+CReportSettings::CReportSettings()
+    : bMarine(SettingsKeys::kInstallation.nDefault != 0),
+      bOnScreenRep(SettingsKeys::kOnScreenRep.nDefault != 0) {}
 
 CReportSettings::CReportSettings(const CSettings& settings)
     : bMarine(settings.MarineInstallation()), bOnScreenRep(settings.m_nOnScreenRep != 0),
-      limits(settings.m_DeviationLimits), aBarColor(settings.m_aBarplotColor),
-      aRefBarColor(settings.m_aRefBarplotColor) {
-    static_assert(std::tuple_size_v<decltype(settings.m_aBarplotColor)> == kBarplots);
-}
+      results(ResultsSettingsOf(settings)) {}
