@@ -4,14 +4,12 @@
 #include "GuiApplication.h"
 #include "VavtoolCommon.h"
 
-#include "AtomicFile.h"
 #include "Reference.h"
 #include "ReportPdf.h"
 #include "ReportRenderer.h"
 #include "ReportSetup.h"
 #include "Settings.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QHashFunctions>
 
@@ -66,15 +64,6 @@ void ApplySetup(CVavDoc& doc, const CReportArgs& a) {
     }
 }
 
-QByteArray Sha256Of(const std::string& strPath) {
-    const auto bytes = ReadFileBytes(strPath);
-    if (!bytes)
-        throw CVavtoolError("cannot read " + strPath);
-    return QCryptographicHash::hash(QByteArrayView(bytes->data(), qsizetype(bytes->size())),
-                                    QCryptographicHash::Sha256)
-        .toHex();
-}
-
 void RunReport(const CReportArgs& a, const CVavtoolOptions& opts) {
     CSettings settings = ToolSettings(opts);
     std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
@@ -99,7 +88,7 @@ void RunReport(const CReportArgs& a, const CVavtoolOptions& opts) {
     CReportPdfInfo info;
     info.strTitle = QString::fromLatin1(CReportRenderer::Caption(*doc));
     info.strCreator = QStringLiteral("vavtool " VQ_VERSION);
-    info.sha256Hex = Sha256Of(a.strFile);
+    info.sha256Hex = Sha256HexOfFile(a.strFile);
     info.tCreated = ReportTime(*doc);
     QString strError;
     if (!WriteReportPdf(QString::fromStdString(a.strOut), report, info, &strError))

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     CVavApp app(options);
     app.AddPlugin(RegisterDiagramViews);
     app.AddPlugin(RegisterResultsWindows);
+    app.AddPlugin(RegisterReportView);
     QStringList args = QApplication::arguments();
     args.removeFirst();
     if (!app.InitInstance(args))

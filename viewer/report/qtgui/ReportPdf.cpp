@@ -5,6 +5,7 @@
 #include "ReportRenderer.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QPageLayout>
@@ -24,6 +25,15 @@ QByteArray XmlEscaped(const QString& s) {
 }
 
 } // namespace
+
+QByteArray Sha256HexOfFile(const std::string& strPath) {
+    const auto bytes = ReadFileBytes(strPath);
+    if (!bytes)
+        return {};
+    return QCryptographicHash::hash(QByteArrayView(bytes->data(), qsizetype(bytes->size())),
+                                    QCryptographicHash::Sha256)
+        .toHex();
+}
 
 QByteArray ReportXmpMetadata(const CReportPdfInfo& info) {
     const QByteArray date = Utc(info.tCreated).toString(Qt::ISODate).toLatin1();

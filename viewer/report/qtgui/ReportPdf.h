@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 class CReportRenderer;
 
@@ -26,6 +27,9 @@ bool WriteReportPdf(const QString& strPath, const CReportRenderer& report,
 // tCreated there instead (in UTC) and moves the cross-reference offsets that follow.
 // Returns the bytes unchanged when they are not laid out as expected.
 QByteArray SetPdfCreationDate(const QByteArray& pdf, int64_t tCreated);
+
+// Lowercase hex SHA-256 of a file's bytes; empty when it cannot be read.
+QByteArray Sha256HexOfFile(const std::string& strPath);
 
 // The XMP packet with title, creator, creation date and the measurement's SHA-256.
 QByteArray ReportXmpMetadata(const CReportPdfInfo& info);
