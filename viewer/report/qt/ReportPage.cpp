@@ -104,6 +104,8 @@ CReportPage::CReportPage(const CReportSetup& pages, int nPages, int nCylinderCou
         m_apBar[size_t(i)] = g;
         frame->addWidget(g, 3 + i / 2, i % 2);
     }
+    frame->setColumnStretch(0, 1);
+    frame->setColumnStretch(1, 1);
 
     // Closing and the file buttons.
     auto* buttons = new QVBoxLayout;
