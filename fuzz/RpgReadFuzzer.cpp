@@ -44,13 +44,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CVavDoc* pDoc = [] {
         auto* p = new CVavDoc;
         FillSyntheticEngine(*p, 2, 2, true);
+        // Narrow scales keep the curves short, so the fuzzer spends its time on the setup.
+        p->m_nPaInitialAngle = -12;
+        p->m_nPaFinalAngle = 22;
+        p->m_nPvInitialVolume = 2;
+        p->m_nPvFinalVolume = 9;
         return p;
     }();
     pDoc->m_ReportSetup = pages;
     pDoc->m_nReportOptions = int8_t(nPages);
     const CReportRenderer report(*pDoc, CReportSettings(), 0);
     const int nPage = 3 + (size > 2 ? data[2] % kPageRecords : 0);
+    // The smallest page whose page font still fits at height 8 on the recording context.
     CRecordingDC dc(true);
-    report.PrintPage(dc, nPage, {0, 0, 600, 850});
+    report.PrintPage(dc, nPage, {0, 0, 600, 400});
+    if (dc.OpsOf(CRecordingDC::EOp::Image).empty())
+        __builtin_trap(); // the page is big enough for its fonts: it has its footer and logo
     return 0;
 }
