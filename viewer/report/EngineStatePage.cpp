@@ -133,6 +133,8 @@ void CEngineStatePage::DrawEngineStatePage(CDrawContext& dc, const CRect& rc) co
     if (hTable == 0)
         return;
     const int rh = th + 2;
+    // The grid stays whole where a text's cell would reach over it.
+    dc.SetBkMode(EBkMode::Transparent);
     const int nLeft = rc.left + W / 10 - 1;
     const int nRight = rc.left + W / 10 + (n + 2) * cw + 1;
     const int nHalf = n / 2;
@@ -310,4 +312,5 @@ void CEngineStatePage::DrawEngineStatePage(CDrawContext& dc, const CRect& rc) co
         ++k;
     }
     dc.SetTextColor(kBlack);
+    dc.SetBkMode(EBkMode::Opaque);
 }

@@ -32,10 +32,10 @@ QColor CQtDrawContext::ToQColor(COLORREF cr) {
 QString CQtDrawContext::MapFace(const std::string& strFace) {
     if (strFace == "MS Sans Serif")
         return QStringLiteral("DejaVu Sans");
-    if (strFace == "Times New Roman")
+    // "MS Serif" is a Times design too; a wider face would run the report's axis labels into
+    // each other.
+    if (strFace == "Times New Roman" || strFace == "MS Serif")
         return QStringLiteral("Liberation Serif");
-    if (strFace == "MS Serif")
-        return QStringLiteral("DejaVu Serif");
     if (strFace == "Arial")
         return QStringLiteral("Liberation Sans");
     return QString::fromStdString(strFace);
