@@ -13,7 +13,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -73,9 +72,7 @@ void OnePageToPdf(benchmark::State& state) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
-        pdf.setResolution(600);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        SetReportPdfPage(pdf);
         QPainter p(&pdf);
         PaintReportPages(p, pdf, report, nPage, nPage);
         p.end();

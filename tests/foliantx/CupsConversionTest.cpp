@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -82,14 +81,6 @@ std::filesystem::path PdfFolder() {
     return g_pServer->PdfFolder();
 }
 
-std::set<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
-    std::set<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        files.insert(entry.path());
-    return files;
-}
-
 ipp_jstate_t JobState(int nJob) {
     cups_job_t* pJobs = nullptr;
     const int nCount = cupsGetJobs2(CUPS_HTTP_DEFAULT, &pJobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
@@ -149,7 +140,7 @@ protected:
         m_pDlg =
             std::make_unique<CFoliantStartAppDlg>(m_branding, m_languages, m_spooler, m_registry);
         m_nJobsBefore = JobCount();
-        m_before = FilesIn(PdfFolder());
+        m_before = CPrivateCupsServer::FilesIn(PdfFolder());
     }
 
     // A file in the test folder whose name is unique to this run, so its PDF can be told
@@ -187,7 +178,8 @@ protected:
                 return {};
             }
             if (eState == IPP_JSTATE_COMPLETED)
-                for (const auto& path : FilesIn(PdfFolder()))
+                for (const auto& path :
+                     CPrivateCupsServer::FilesIn(PdfFolder()))
                     if (!before.count(path) &&
                         path.filename().string().find(strStem) != std::string::npos) {
                         m_made.push_back(path);
@@ -195,7 +187,8 @@ protected:
                     }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ADD_FAILURE() << "no PDF for job " << nJob << " in " << PdfFolder() << "\n"
+        ADD_FAILURE() << "no PDF for job " << nJob << " in " << PdfFolder()
+                      << "\n"
                       << g_pServer->Log();
         return {};
     }
@@ -231,7 +224,7 @@ protected:
 } // namespace
 
 TEST_F(CupsConversion, TextAndPdfBecomePdfFilesAndTheDefaultStaysChanged) {
-    const auto before = FilesIn(PdfFolder());
+    const auto before = CPrivateCupsServer::FilesIn(PdfFolder());
     const std::string strText = MakeFile(".txt", "Hello from the start dialog\nLine two\n");
     m_answerer.Push(Confirm(m_seen, true, false));
     Create(strText);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -205,4 +206,12 @@ std::string CPrivateCupsServer::Log() const {
             out << "--- " << pszFile << "\n" << in.rdbuf() << "\n";
     }
     return out.str();
+}
+
+std::set<std::filesystem::path> CPrivateCupsServer::FilesIn(const std::filesystem::path& folder) {
+    std::set<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        files.insert(entry.path());
+    return files;
 }

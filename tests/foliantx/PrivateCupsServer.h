@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -35,6 +37,9 @@ public:
     static std::string QueueName(const std::string& strName);
     const std::string& Folder() const { return m_strDir; }
     std::string Log() const;
+
+    // The files in a folder now, to tell the new ones later.
+    static std::set<std::filesystem::path> FilesIn(const std::filesystem::path& folder);
 
 private:
     bool Fail(const std::string& strWhy);

@@ -6,6 +6,7 @@
 #include "PrivateCupsServer.h"
 #include "Report.h"
 #include "ReportSetup.h"
+#include "ReportViewFixture.h"
 #include "ScriptedUI.h"
 #include "Settings.h"
 #include "SyntheticEngine.h"
@@ -20,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <pwd.h>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -49,20 +49,6 @@ public:
 
 const auto* const g_pCups = testing::AddGlobalTestEnvironment(new CCupsEnvironment);
 
-// The folder cups-pdf writes to: PDF in the job owner's home as the password file has it.
-std::filesystem::path PdfFolder() {
-    const passwd* pPw = getpwuid(geteuid());
-    return std::filesystem::path(pPw ? pPw->pw_dir : "/root") / "PDF";
-}
-
-std::set<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
-    std::set<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        files.insert(entry.path());
-    return files;
-}
-
 int PdfPages(const std::filesystem::path& pdf) {
     FILE* p = popen(("pdfinfo '" + pdf.string() + "' 2>/dev/null").c_str(), "r");
     if (!p)
@@ -76,34 +62,18 @@ int PdfPages(const std::filesystem::path& pdf) {
     return nPages;
 }
 
-class ReportPdfPrinter : public ::testing::Test {
+class ReportPdfPrinter : public CReportViewFixture {
 protected:
     void SetUp() override {
         if (!g_bReady)
             GTEST_SKIP() << "report PDF printer tests skipped: " << g_strWhy;
-        m_pSettings = std::make_unique<CSettings>(m_dir.File("velox_qs.INI"));
-        m_pDoc = std::make_unique<CDocument>(m_pSettings.get());
-        CVavDoc& doc = m_pDoc->Doc();
-        FillSyntheticEngine(doc, 6, 2, true);
         // A ship name of this run names the PDF that cups-pdf makes.
         m_strShip = "Report" + std::to_string(getpid());
-        doc.m_strShipName = m_strShip;
-        int nPages = 0;
-        SetDefaultPages(doc.m_ReportSetup, nPages, 6, true);
-        doc.m_nReportOptions = nPages;
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-        m_printer.setOutputFileName(QString::fromStdString(m_dir.File("printed.pdf")));
-        m_pView = std::make_unique<CReport>(m_pSettings.get(), &m_ui, &m_printer);
-        m_pView->SetDocument(m_pDoc.get());
-        m_pView->m_fnPrintDialog = [this](QPrinter&, int nMin, int nMax) {
-            m_dialogs.push_back({nMin, nMax});
-            return true;
-        };
+        MakeView(m_strShip);
         m_pView->m_fnSendCommand = [this](int nId) { m_pView->OnCommand(nId); };
     }
     void TearDown() override {
-        m_pView.reset();
-        m_pDoc.reset();
+        CReportViewFixture::TearDown();
         std::error_code ec;
         for (const auto& path : m_made)
             std::filesystem::remove(path, ec);
@@ -113,7 +83,7 @@ protected:
     std::filesystem::path WaitForPdf(const std::set<std::filesystem::path>& before) {
         const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < tEnd) {
-            for (const auto& path : FilesIn(PdfFolder()))
+            for (const auto& path : CPrivateCupsServer::FilesIn(g_pServer->PdfFolder()))
                 if (!before.count(path) &&
                     path.filename().string().find(m_strShip) != std::string::npos) {
                     m_made.push_back(path);
@@ -123,18 +93,12 @@ protected:
                 }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ADD_FAILURE() << "no PDF in " << PdfFolder() << "\n" << g_pServer->Log();
+        ADD_FAILURE() << "no PDF in " << g_pServer->PdfFolder() << "\n"
+                      << g_pServer->Log();
         return {};
     }
 
-    CTempDir m_dir;
-    CScriptedUI m_ui;
-    QPrinter m_printer{QPrinter::HighResolution};
-    std::unique_ptr<CSettings> m_pSettings;
-    std::unique_ptr<CDocument> m_pDoc;
-    std::unique_ptr<CReport> m_pView;
     std::string m_strShip;
-    std::vector<std::pair<int, int>> m_dialogs;
     std::vector<std::filesystem::path> m_made;
 };
 
@@ -143,11 +107,10 @@ protected:
 TEST_F(ReportPdfPrinter, DirectJobThenPlainPrintThenMissingPrinter) {
     // The queue as the installation makes it: blanks cannot be in its name, the description
     // carries the printer's name.
-    ASSERT_TRUE(
-        g_pServer->Admin("-p Scrivo_v7 -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd "
-                         "-D 'Scrivo v7'"))
+    ASSERT_TRUE(g_pServer->AddPdfQueue("Scrivo_v7",
+                                       "-E -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -D 'Scrivo v7'"))
         << g_pServer->Log();
-    const auto before = FilesIn(PdfFolder());
+    const auto before = CPrivateCupsServer::FilesIn(g_pServer->PdfFolder());
     m_pView->OnCommand(ID_REPORT_PDF);
     EXPECT_TRUE(m_dialogs.empty()) << "the PDF job shows no print dialog";
     EXPECT_TRUE(m_ui.m_messages.empty());

@@ -7,6 +7,7 @@
 #include "ReportFrame.h"
 #include "ReportPage.h"
 #include "ReportSetup.h"
+#include "ReportViewFixture.h"
 #include "SyntheticEngine.h"
 
 #include <QCheckBox>
@@ -48,35 +49,16 @@ int PdfPages(const std::string& path) {
     return std::stoi(m[1]);
 }
 
-// A report view of a 6-cylinder engine with fuel traces and its default report (11 configured
-// pages), outside any frame, printing to a PDF file instead of a printer.
-class ReportView : public ::testing::Test {
+class ReportView : public CReportViewFixture {
 protected:
     void SetUp() override {
         // No print server: the virtual PDF printer cannot be found.
         setenv("CUPS_SERVER", (m_dir.Path() + "/no-cups.sock").c_str(), 1);
-        m_pSettings = std::make_unique<CSettings>(m_dir.File("velox_qs.INI"));
-        m_pDoc = std::make_unique<CDocument>(m_pSettings.get());
-        FillSyntheticEngine(m_pDoc->Doc(), 6, 2, true);
-        int nPages = 0;
-        SetDefaultPages(m_pDoc->Doc().m_ReportSetup, nPages, 6, true);
-        m_pDoc->Doc().m_nReportOptions = nPages;
-        m_printer.setOutputFormat(QPrinter::PdfFormat);
-        m_printer.setOutputFileName(QString::fromStdString(m_dir.File("printed.pdf")));
-        m_pView = std::make_unique<CReport>(m_pSettings.get(), &m_ui, &m_printer);
-        m_pView->SetDocument(m_pDoc.get());
+        MakeView();
         m_pView->resize(300, 80);
         m_pView->OnInitialUpdate();
         m_pView->m_fnSendCommand = [this](int nId) { m_sent.push_back(nId); };
-        m_pView->m_fnPrintDialog = [this](QPrinter&, int nMin, int nMax) {
-            m_dialogs.push_back({nMin, nMax});
-            return m_bPrint;
-        };
         m_pView->grab(); // lays the buttons out
-    }
-    void TearDown() override {
-        m_pView.reset();
-        m_pDoc.reset();
     }
     void Mouse(QEvent::Type type, CPoint pt, Qt::MouseButtons held) {
         QMouseEvent ev(type, QPointF(pt.x, pt.y), m_pView->mapToGlobal(QPointF(pt.x, pt.y)),
@@ -88,15 +70,7 @@ protected:
         return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
     }
 
-    CTempDir m_dir;
-    CScriptedUI m_ui;
-    QPrinter m_printer{QPrinter::HighResolution};
-    std::unique_ptr<CSettings> m_pSettings;
-    std::unique_ptr<CDocument> m_pDoc;
-    std::unique_ptr<CReport> m_pView;
     std::vector<int> m_sent;
-    std::vector<std::pair<int, int>> m_dialogs;
-    bool m_bPrint = true;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "GuiApplication.h"
 #include "VavtoolCommon.h"
 
+#include "Cp1252.h"
 #include "Reference.h"
 #include "ReportPdf.h"
 #include "ReportRenderer.h"
@@ -86,7 +87,7 @@ void RunReport(const CReportArgs& a, const CVavtoolOptions& opts) {
     CGuiApplication gui;
     const CReportRenderer report(*doc, CReportSettings(settings), ReportTime(*doc));
     CReportPdfInfo info;
-    info.strTitle = QString::fromLatin1(CReportRenderer::Caption(*doc));
+    info.strTitle = QString::fromStdString(AnsiToUtf8(CReportRenderer::Caption(*doc)));
     info.strCreator = QStringLiteral("vavtool " VQ_VERSION);
     info.sha256Hex = Sha256HexOfFile(a.strFile);
     info.tCreated = ReportTime(*doc);

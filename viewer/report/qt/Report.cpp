@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include "CommandIds.h"
+#include "Cp1252.h"
 #include "MainFrame.h"
 #include "MdiChildFrame.h"
 #include "PrintQueues.h"
@@ -63,7 +64,8 @@ CReport::CReport(CSettings* pSettings, CUserInterface* pUI, QPrinter* pPrinter, 
 CReport::~CReport() = default;
 
 QString CReport::GetViewTitle() const {
-    return GetDocument() ? QString::fromLatin1(CReportRenderer::Caption(Doc())) : QString();
+    return GetDocument() ? QString::fromStdString(AnsiToUtf8(CReportRenderer::Caption(Doc())))
+                         : QString();
 }
 
 void CReport::OnInitialUpdate() {

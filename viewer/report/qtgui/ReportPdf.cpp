@@ -104,6 +104,12 @@ QByteArray SetPdfCreationDate(const QByteArray& pdf, int64_t tCreated) {
     return out;
 }
 
+void SetReportPdfPage(QPdfWriter& pdf) {
+    pdf.setResolution(600);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+}
+
 bool WriteReportPdf(const QString& strPath, const CReportRenderer& report,
                     const CReportPdfInfo& info, QString* pError) {
     auto fail = [&](const QString& why) {
@@ -116,9 +122,7 @@ bool WriteReportPdf(const QString& strPath, const CReportRenderer& report,
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter pdf(&buffer);
-        pdf.setResolution(600);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        SetReportPdfPage(pdf);
         pdf.setTitle(info.strTitle);
         pdf.setCreator(info.strCreator);
         pdf.setDocumentXmpMetadata(ReportXmpMetadata(info));

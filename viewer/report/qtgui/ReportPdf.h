@@ -7,6 +7,7 @@
 #include <string>
 
 class CReportRenderer;
+class QPdfWriter;
 
 // What a report PDF says about itself: its title, the program that made it, the SHA-256 of
 // the measurement file it shows (so the report can be traced to its data) and its creation
@@ -17,6 +18,9 @@ struct CReportPdfInfo {
     QByteArray sha256Hex; // lowercase hex; empty when the data has no file
     int64_t tCreated = 0; // seconds since 1970, written in UTC
 };
+
+// A4 portrait at 600 dpi with margins of 10 mm, the page a report PDF is drawn on.
+void SetReportPdfPage(QPdfWriter& pdf);
 
 // Writes every page of the report as an A4 portrait PDF at 600 dpi (margins of 10 mm). An
 // existing file is replaced only once the new one is complete; false with a reason otherwise.
