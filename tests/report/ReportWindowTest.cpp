@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "CommandIds.h"
 #include "MdiChildFrame.h"
+#include "ProgramRun.h"
 #include "Report.h"
 #include "ReportFrame.h"
 #include "ReportPage.h"
@@ -28,20 +29,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
 // Pages of a PDF as its page tree counts them.
 int PdfPages(const std::string& path) {
-    const std::string pdf = Slurp(path);
+    const std::string pdf = SlurpFile(path);
     std::smatch m;
     if (!std::regex_search(pdf, m,
                            std::regex("/Type /Pages\\s*/Kids\\s*\\[[^\\]]*\\]\\s*/Count (\\d+)")))

@@ -1,60 +1,36 @@
 // vavtool report and report-setup as engineers run them: the whole report as PDF without a
 // printer, read back with pdftotext and pdfinfo.
-#include "ReportSetup.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct CRun {
-    int nStatus = -1;
-    std::string strOut;
-};
-
-// Runs a shell command; its standard output, and its standard error on failure.
-CRun Shell(const std::string& cmd) {
-    CRun r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.strOut.append(buf.data(), n);
-    const int status = pclose(p);
-    r.nStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+// The output folder of the helper programs' runs.
+const CTempDir& RunDir() {
+    static const CTempDir dir;
+    return dir;
 }
 
-CRun Vavtool(const std::string& args) {
-    return Shell(std::string(VQ_VAVTOOL) + " " + args);
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
+CProgramRun Vavtool(const std::string& args) {
+    return RunProgram(VQ_VAVTOOL, args, RunDir());
 }
 
 int Pages(const std::string& pdf) {
-    const CRun r = Shell("pdfinfo " + pdf);
+    const CProgramRun r = RunProgram("pdfinfo", pdf, RunDir());
     const size_t at = r.strOut.find("Pages:");
     return at == std::string::npos ? -1 : std::atoi(r.strOut.c_str() + at + 6);
 }
 
 std::string Text(const std::string& pdf, int nPage) {
     const std::string n = std::to_string(nPage);
-    return Shell("pdftotext -layout -f " + n + " -l " + n + " " + pdf + " -").strOut;
+    return RunProgram("pdftotext", "-layout -f " + n + " -l " + n + " " + pdf + " -", RunDir())
+        .strOut;
 }
 
 std::string Sample(const std::string& name) {
@@ -62,7 +38,8 @@ std::string Sample(const std::string& name) {
 }
 
 bool HavePoppler() {
-    return Shell("pdfinfo -v").nStatus == 0 && Shell("pdftotext -v").nStatus == 0;
+    return RunProgram("pdfinfo", "-v", RunDir()).nExit == 0 &&
+           RunProgram("pdftotext", "-v", RunDir()).nExit == 0;
 }
 
 } // namespace
@@ -81,8 +58,8 @@ TEST(VavtoolReport, SamplesGiveTitlePageEngineStateAndAllPages) {
                           Case{"8cyl-4stroke-nofuel.vav", 8 + 3 + 2, nullptr}}) {
         SCOPED_TRACE(c.pszSample);
         const std::string pdf = dir.File("report.pdf");
-        const CRun r = Vavtool("report " + Sample(c.pszSample) + " -o " + pdf);
-        ASSERT_EQ(r.nStatus, 0) << r.strOut;
+        const CProgramRun r = Vavtool("report " + Sample(c.pszSample) + " -o " + pdf);
+        ASSERT_EQ(r.nExit, 0) << r.strErr;
         EXPECT_EQ(Pages(pdf), c.nPages);
         const std::string a = Text(pdf, 1);
         EXPECT_NE(a.find("Tarnwell Report"), std::string::npos) << a;
@@ -106,26 +83,29 @@ TEST(VavtoolReport, SameInputsGiveTheSameBytesAndTraceableMetadata) {
         GTEST_SKIP() << "needs pdfinfo (poppler-utils)";
     CTempDir dir;
     const std::string sample = Sample("demo-6cyl-2stroke.vav");
-    ASSERT_EQ(Vavtool("report " + sample + " -o " + dir.File("a.pdf")).nStatus, 0);
-    ASSERT_EQ(Vavtool("report " + sample + " -o " + dir.File("b.pdf")).nStatus, 0);
-    EXPECT_TRUE(Slurp(dir.File("a.pdf")) == Slurp(dir.File("b.pdf")));
+    ASSERT_EQ(Vavtool("report " + sample + " -o " + dir.File("a.pdf")).nExit, 0);
+    ASSERT_EQ(Vavtool("report " + sample + " -o " + dir.File("b.pdf")).nExit, 0);
+    EXPECT_TRUE(SlurpFile(dir.File("a.pdf")) == SlurpFile(dir.File("b.pdf")));
 
-    const CRun info = Shell("pdfinfo " + dir.File("a.pdf"));
+    const CProgramRun info = RunProgram("pdfinfo", dir.File("a.pdf"), RunDir());
     EXPECT_NE(info.strOut.find("Creator:         vavtool "), std::string::npos) << info.strOut;
     EXPECT_NE(info.strOut.find("Title:           ms Coral Bay: [6L60-2S-ME]-Default Report"),
               std::string::npos)
         << info.strOut;
-    const std::string sha = Shell("sha256sum " + sample).strOut.substr(0, 64);
-    EXPECT_NE(Shell("pdfinfo -meta " + dir.File("a.pdf")).strOut.find("sha256:" + sha),
-              std::string::npos);
+    const std::string sha = RunProgram("sha256sum", sample, RunDir()).strOut.substr(0, 64);
+    EXPECT_NE(
+        RunProgram("pdfinfo", "-meta " + dir.File("a.pdf"), RunDir()).strOut.find("sha256:" + sha),
+        std::string::npos);
 
     // SOURCE_DATE_EPOCH sets the date in the file and on page A.
-    ASSERT_EQ(Shell("SOURCE_DATE_EPOCH=1700000000 TZ=UTC " + std::string(VQ_VAVTOOL) + " report " +
-                    sample + " -o " + dir.File("c.pdf"))
-                  .nStatus,
-              0);
-    EXPECT_NE(Shell("pdfinfo " + dir.File("c.pdf")).strOut.find("Nov 14 22:13:20 2023 UTC"),
-              std::string::npos);
+    setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    setenv("TZ", "UTC", 1);
+    const CProgramRun dated = Vavtool("report " + sample + " -o " + dir.File("c.pdf"));
+    unsetenv("SOURCE_DATE_EPOCH");
+    ASSERT_EQ(dated.nExit, 0) << dated.strErr;
+    EXPECT_NE(
+        RunProgram("pdfinfo", dir.File("c.pdf"), RunDir()).strOut.find("Nov 14 22:13:20 2023 UTC"),
+        std::string::npos);
     EXPECT_NE(Text(dir.File("c.pdf"), 1).find("Date: November 14, 2023"), std::string::npos);
 }
 
@@ -136,22 +116,21 @@ TEST(VavtoolReport, PageSetupFilesInAndOut) {
     const std::string sample = Sample("demo-6cyl-2stroke.vav");
     // A setup of its own: the default of a 3-cylinder engine without fuel, 6 pages.
     ASSERT_EQ(
-        Vavtool("report-setup --default --cylinders 3 --no-fuel -o " + dir.File("s.rpg")).nStatus,
-        0);
-    const std::string rpg = Slurp(dir.File("s.rpg"));
+        Vavtool("report-setup --default --cylinders 3 --no-fuel -o " + dir.File("s.rpg")).nExit, 0);
+    const std::string rpg = SlurpFile(dir.File("s.rpg"));
     ASSERT_EQ(rpg.size(), 479u);
     EXPECT_EQ(rpg.substr(0, 18), "DAZEV#10Report Cfg");
     EXPECT_EQ(rpg[18], 6);
     ASSERT_EQ(
         Vavtool("report " + sample + " --setup " + dir.File("s.rpg") + " -o " + dir.File("s.pdf"))
-            .nStatus,
+            .nExit,
         0);
     EXPECT_EQ(Pages(dir.File("s.pdf")), 8);
 
     // The pages of a measurement (the default set when it has none) and the built-in default.
-    ASSERT_EQ(Vavtool("report-setup " + sample + " -o " + dir.File("m.rpg")).nStatus, 0);
-    ASSERT_EQ(Vavtool("report-setup --default --cylinders 6 -o " + dir.File("d.rpg")).nStatus, 0);
-    EXPECT_EQ(Slurp(dir.File("m.rpg")), Slurp(dir.File("d.rpg")));
+    ASSERT_EQ(Vavtool("report-setup " + sample + " -o " + dir.File("m.rpg")).nExit, 0);
+    ASSERT_EQ(Vavtool("report-setup --default --cylinders 6 -o " + dir.File("d.rpg")).nExit, 0);
+    EXPECT_EQ(SlurpFile(dir.File("m.rpg")), SlurpFile(dir.File("d.rpg")));
 }
 
 TEST(VavtoolReport, BadArgumentsSayWhyAndWriteNothing) {
@@ -182,8 +161,8 @@ TEST(VavtoolReport, BadArgumentsSayWhyAndWriteNothing) {
         {"report-setup --cylinders 4 -o " + dir.File("x.rpg"), "requires --default"},
     };
     for (const Case& c : cases) {
-        const CRun r = Vavtool(c.args);
-        EXPECT_NE(r.nStatus, 0) << c.args;
+        const CProgramRun r = Vavtool(c.args);
+        EXPECT_NE(r.nExit, 0) << c.args;
         EXPECT_NE(r.strOut.find(c.message), std::string::npos) << c.args << ": " << r.strOut;
         EXPECT_FALSE(std::ifstream(out).good()) << c.args;
     }
