@@ -178,8 +178,7 @@ protected:
                 return {};
             }
             if (eState == IPP_JSTATE_COMPLETED)
-                for (const auto& path :
-                     CPrivateCupsServer::FilesIn(PdfFolder()))
+                for (const auto& path : CPrivateCupsServer::FilesIn(PdfFolder()))
                     if (!before.count(path) &&
                         path.filename().string().find(strStem) != std::string::npos) {
                         m_made.push_back(path);
@@ -187,8 +186,7 @@ protected:
                     }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ADD_FAILURE() << "no PDF for job " << nJob << " in " << PdfFolder()
-                      << "\n"
+        ADD_FAILURE() << "no PDF for job " << nJob << " in " << PdfFolder() << "\n"
                       << g_pServer->Log();
         return {};
     }

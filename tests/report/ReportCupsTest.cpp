@@ -93,8 +93,7 @@ protected:
                 }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ADD_FAILURE() << "no PDF in " << g_pServer->PdfFolder() << "\n"
-                      << g_pServer->Log();
+        ADD_FAILURE() << "no PDF in " << g_pServer->PdfFolder() << "\n" << g_pServer->Log();
         return {};
     }
 

@@ -163,7 +163,7 @@ TEST(VavtoolReport, BadArgumentsSayWhyAndWriteNothing) {
     for (const Case& c : cases) {
         const CProgramRun r = Vavtool(c.args);
         EXPECT_NE(r.nExit, 0) << c.args;
-        EXPECT_NE(r.strOut.find(c.message), std::string::npos) << c.args << ": " << r.strOut;
+        EXPECT_NE(r.strErr.find(c.message), std::string::npos) << c.args << ": " << r.strErr;
         EXPECT_FALSE(std::ifstream(out).good()) << c.args;
     }
     EXPECT_FALSE(std::ifstream(dir.File("x.rpg")).good());

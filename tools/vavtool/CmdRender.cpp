@@ -6,18 +6,14 @@
 #include "DiagramDraw.h"
 #include "DiagramRender.h"
 #include "DrawingList.h"
+#include "GuiApplication.h"
 #include "RecordingDC.h"
 #include "VavtoolCommon.h"
 
 #include "AtomicFile.h"
 #include "Settings.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
-
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -110,16 +106,6 @@ std::vector<int> ParseInts(const std::string& s, char sep, const char* pszWhat) 
     return out;
 }
 
-// Fonts and painting need a GUI application; without a display it runs offscreen.
-std::unique_ptr<QGuiApplication> MakeGuiApp() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "vavtool";
-    static char* argv[] = {arg0, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 QSize ParseSize(const std::string& s) {
     std::vector<int> wh = ParseInts(s, 'x', "size");
     if (wh.size() != 2 || wh[0] < 1 || wh[1] < 1 || wh[0] > 16000 || wh[1] > 16000)
@@ -145,7 +131,7 @@ void RunRenderBar(const CRenderArgs& a, const CVavtoolOptions& opts) {
     bool bAuto = true;
     CBar bar =
         PrepareBarplot(*doc, a.nParam, a.bRelative, s, {0, 0, size.width(), size.height()}, bAuto);
-    const auto qapp = MakeGuiApp();
+    const CGuiApplication gui;
     SaveImage(RenderBarplot(bar, bAuto, size), a.strOut);
 }
 
@@ -154,7 +140,7 @@ void RunRenderTable(const CRenderArgs& a, const CVavtoolOptions& opts) {
         throw CVavtoolError("--view table needs -o OUT");
     std::unique_ptr<CVavDoc> doc = LoadDocument(a.strFile);
     const CResultsSettings s = ResultsInputs(*doc, opts, a.strReference, a.strLimits);
-    const auto qapp = MakeGuiApp();
+    const CGuiApplication gui;
     SaveImage(RenderTable(*doc, s, a.bRelative, a.nTab), a.strOut);
 }
 
@@ -229,7 +215,7 @@ void RunRender(const CRenderArgs& a, const CVavtoolOptions& opts) {
     if (a.strOut.empty())
         return;
 
-    const auto qapp = MakeGuiApp();
+    const CGuiApplication gui;
     const QString out = QString::fromStdString(a.strOut);
     if (a.bPrint) {
         QString err;
