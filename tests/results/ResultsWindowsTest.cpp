@@ -624,3 +624,28 @@ TEST(DeviationSheet, OpenedAndCancelledChangesNothing) {
     EXPECT_EQ(s.app->Settings().m_DeviationLimits, before);
     EXPECT_FALSE(s.app->Settings().Store().HasKey("Deviation", "Lowest"));
 }
+
+// OK without an edit keeps every limit exactly, though the edits show six digits and a limit
+// from a file may lie outside the range a typed one must keep; an edited limit is taken.
+TEST(DeviationSheet, OkWithoutAnEditKeepsEveryLimitExactly) {
+    CResultsApp s;
+    CSettings& st = s.app->Settings();
+    st.m_DeviationLimits[CDeviationLimits::kPmax] = {-9.87654321f, -1.23456789f, 0.1f, 12.5f};
+    st.m_DeviationLimits[CDeviationLimits::kAopn] = {-3.3333333f, -1e-7f, 1e-7f, 6.6666667f};
+    const CDeviationLimits before = st.m_DeviationLimits;
+
+    CDeviation sheet(st, s.ui);
+    sheet.show();
+    sheet.accept();
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_TRUE(s.ui.Texts().empty());
+    EXPECT_EQ(st.m_DeviationLimits, before);
+
+    CDeviation edited(st, s.ui);
+    edited.FuelPage()->Edit(CDeviationLimits::kAopn, 3)->setText(QStringLiteral("2.5"));
+    edited.show();
+    edited.accept();
+    EXPECT_EQ(st.m_DeviationLimits[CDeviationLimits::kAopn],
+              (SDeviationLimit{-3.3333333f, -1e-7f, 1e-7f, 2.5f}));
+    EXPECT_EQ(st.m_DeviationLimits[CDeviationLimits::kPmax], before[CDeviationLimits::kPmax]);
+}

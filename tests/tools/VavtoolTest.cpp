@@ -82,7 +82,7 @@ TEST_F(VavtoolTest, WriteFromPartialJson) {
     Spit(json, R"({"m_strEngineType": "Göteborg €5", "m_nBore": 600,
         "m_fMcrPower": 0.1, "m_fMcrRpm": "NaN", "m_DeviceInfo": ")" +
                    std::string(198, '0') + R"(AB",
-        "m_aUserVarLabel": ["Alpha", "Beta", "Gamma"], "m_aUserVarValue": [1e-45, "NaN:7fa00001", "-Infinity"],
+        "m_aUserVarLabel": ["Alpha", "Beta", "Gamma"], "m_aUserVarValue": [1e-45, "NaN:7fa00001", "-Infinity", 0, 3.4028235e38, -3.4028235e38],
         "cylinders": [{"m_nRpm": 1000, "m_fPind": 18.5}, {"pressure": )" +
                    pressure + "}]}");
     CProgramRun w = Run("write " + json + " -o " + out);
@@ -106,6 +106,9 @@ TEST_F(VavtoolTest, WriteFromPartialJson) {
     EXPECT_EQ(j["m_aUserVarValue"][1], "NaN:7fa00001"); // the bits of an unusual NaN survive
     EXPECT_EQ(j["m_aUserVarValue"][2], "-Infinity");
     EXPECT_EQ(j["m_aUserVarValue"][3].dump(), "0.0");
+    // The largest floats print rounded up beyond FLT_MAX and still read back as themselves.
+    EXPECT_EQ(j["m_aUserVarValue"][4].dump(), "3.4028235e+38");
+    EXPECT_EQ(j["m_aUserVarValue"][5].dump(), "-3.4028235e+38");
     EXPECT_EQ(j["m_DeviceInfo"], std::string(198, '0') + "ab");
     EXPECT_EQ(j["m_aUserVarName"][28], "Beta");
     EXPECT_EQ(j["m_aUserVarName"][0], "_____");
@@ -147,6 +150,8 @@ TEST_F(VavtoolTest, RejectsGarbageWithOneLine) {
         {"out of range", R"({"m_nBore": 70000})", "write " + in + " -o " + good},
         {"unknown field", R"({"m_nBroe": 1})", "write " + in + " -o " + good},
         {"wrong type", R"({"m_fMcrPower": "fast"})", "write " + in + " -o " + good},
+        {"float overflow", R"({"m_fMcrPower": 3.402823567797337e38})",
+         "write " + in + " -o " + good},
         {"text too long", R"({"m_strShipName": "123456789012345678901"})",
          "write " + in + " -o " + good},
         {"not in the code page", R"({"m_strOperator": "日本"})", "write " + in + " -o " + good},

@@ -225,7 +225,10 @@ private:
         if (!v.is_number())
             Fail(key, "must be a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
         double d = v.get<double>();
-        if (std::fabs(d) > double(std::numeric_limits<float>::max()))
+        // Halfway between FLT_MAX and the next power of two: below it a value rounds to a
+        // finite float. FLT_MAX itself prints as 3.4028235e+38, a little above FLT_MAX.
+        constexpr double kFloatLimit = 0x1.ffffffp127;
+        if (!(std::fabs(d) < kFloatLimit))
             Fail(key, "is too large for a 32-bit float");
         return float(d);
     }

@@ -95,8 +95,13 @@ QPushButton* CDeviationPage::Button(const QString& strText) const {
 void CDeviationPage::Show(const CDeviationLimits& limits) {
     for (int e = m_nFirst; e < m_nLast; ++e) {
         SDeviationLimit l = limits[e];
-        for (int k = 0; k < 4; ++k)
-            Edit(e, k)->setText(QString::number(double(LimitOf(l, k)), 'g', 6));
+        for (int k = 0; k < 4; ++k) {
+            const float f = LimitOf(l, k);
+            const QString text = QString::number(double(f), 'g', 6);
+            m_shownTexts[size_t(e)][size_t(k)] = text;
+            m_shownValues[size_t(e)][size_t(k)] = f;
+            Edit(e, k)->setText(text);
+        }
     }
 }
 
@@ -105,6 +110,10 @@ bool CDeviationPage::Store(CDeviationLimits& limits, CUserInterface& ui) {
     for (int e = m_nFirst; e < m_nLast; ++e)
         for (int k = 0; k < 4; ++k) {
             QLineEdit* edit = Edit(e, k);
+            if (edit->text() == m_shownTexts[size_t(e)][size_t(k)]) {
+                LimitOf(out[e], k) = m_shownValues[size_t(e)][size_t(k)];
+                continue;
+            }
             bool ok = false;
             const double v = QLocale::c().toDouble(edit->text().trimmed(), &ok);
             const char* pszMessage = nullptr;

@@ -36,7 +36,8 @@ public:
 
     void Show(const CDeviationLimits& limits);
     // Reads the edits into the page's entries; on a bad value the message is shown, the edit
-    // takes the focus and nothing is stored.
+    // takes the focus and nothing is stored. An edit whose text is still the one shown gives
+    // the exact value shown, even one that its six digits round or that is out of range.
     bool Store(CDeviationLimits& limits, CUserInterface& ui);
 
 signals:
@@ -49,6 +50,9 @@ private:
     QString m_strTitle;
     int m_nFirst, m_nLast;
     std::array<std::array<QLineEdit*, 4>, CDeviationLimits::kEntries> m_edits{};
+    // What Show put into each edit: its text and the exact value behind it.
+    std::array<std::array<QString, 4>, CDeviationLimits::kEntries> m_shownTexts{};
+    std::array<std::array<float, 4>, CDeviationLimits::kEntries> m_shownValues{};
 };
 
 class CCylDeviation : public CDeviationPage {
