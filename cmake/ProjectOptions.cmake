@@ -1,6 +1,11 @@
 # Shared compile settings for every target of the project.
 add_library(vq_options INTERFACE)
 target_compile_options(vq_options INTERFACE -Wall -Wextra)
+# GCC 12 takes std::string concatenations inlined by the optimiser for overlapping copies (its
+# bug 105651); the optimised build would otherwise warn on plain string code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(vq_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 if(VQ_WERROR)
     target_compile_options(vq_options INTERFACE -Werror)
 endif()

@@ -7,7 +7,6 @@
 #include "SyntheticEngine.h"
 #include "VavDoc.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -85,14 +84,3 @@ void PaintTable(benchmark::State& state) {
 BENCHMARK(PaintTable)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Fonts and painting need a GUI application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

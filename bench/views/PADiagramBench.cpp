@@ -5,7 +5,6 @@
 #include "SyntheticEngine.h"
 #include "VavDoc.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -89,14 +88,3 @@ void DrawLightSpring(benchmark::State& state) {
 BENCHMARK(DrawLightSpring)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // Fonts and painting need a GUI application; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -80,7 +80,9 @@ TEST_F(VavtoolTest, WriteFromPartialJson) {
     for (int i = 0; i <= 3600; ++i)
         pressure += std::to_string(30 + (i == 1800 ? 100 : 0)) + (i < 3600 ? "," : "]");
     Spit(json, R"({"m_strEngineType": "Göteborg €5", "m_nBore": 600,
-        "m_fMcrPower": 0.1, "m_fMcrRpm": "NaN", "m_DeviceInfo": ")" +
+        "m_fMcrPower": 0.1, "m_fMcrRpm": "NaN", "m_strNote": ")" +
+                   std::string(600, 'n') + R"(",
+        "m_DeviceInfo": ")" +
                    std::string(198, '0') + R"(AB",
         "m_aUserVarLabel": ["Alpha", "Beta", "Gamma"], "m_aUserVarValue": [1e-45, "NaN:7fa00001", "-Infinity", 0, 3.4028235e38, -3.4028235e38],
         "cylinders": [{"m_nRpm": 1000, "m_fPind": 18.5}, {"pressure": )" +
@@ -98,6 +100,7 @@ TEST_F(VavtoolTest, WriteFromPartialJson) {
     EXPECT_EQ(j["m_strShipName"], "ms Noname");
     EXPECT_EQ(j["m_strEngineType"], "Göteborg €5");
     EXPECT_EQ(j["m_nBore"], 600);
+    EXPECT_EQ(j["m_strNote"], std::string(540, 'n')); // a version-1 note, cut as saving cuts it
     EXPECT_EQ(j["m_nStroke"], 100);
     EXPECT_EQ(j["m_nStrokes"], 2);
     EXPECT_EQ(j["m_fMcrPower"].dump(), "0.1");

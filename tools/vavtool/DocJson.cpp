@@ -288,7 +288,9 @@ template <class V, class D> void VisitHeader(V& v, D& d) {
     v.Texts("m_aUserVarName", d.m_aUserVarName, 15);
     v.Texts("m_aUserVarLabel", d.m_aUserVarLabel, 15);
     v("m_DeviceInfo", d.m_DeviceInfo);
-    v.Text("m_strNote", d.m_strNote, 540);
+    // Version-1 files hold 966 characters of note; a file written keeps the first 540, as the
+    // viewer's save does.
+    v.Text("m_strNote", d.m_strNote, 966);
     v("m_ReportSetup", d.m_ReportSetup);
     v.Text("m_strOperator", d.m_strOperator, 40);
 }
