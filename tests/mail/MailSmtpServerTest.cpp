@@ -2,6 +2,7 @@
 // Python's email package.
 
 #include "MailSender.h"
+#include "ProgramRun.h"
 #include "SmtpSinkProcess.h"
 #include "TempDir.h"
 
@@ -10,15 +11,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::string& strPath) {
-    std::ifstream file(strPath, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 std::string WithoutCr(std::string str) {
     std::erase(str, '\r');
@@ -61,7 +56,7 @@ protected:
             ADD_FAILURE() << "the server stored no message " << nMessage;
             return {};
         }
-        return nlohmann::json::parse(ReadFile(strJson));
+        return nlohmann::json::parse(SlurpFile(strJson));
     }
 
     static std::string Header(const nlohmann::json& message, const std::string& strName) {
@@ -109,7 +104,7 @@ TEST_F(MailSmtpServerTest, MeasurementFileArrivesIntactWithHeadersAndParts) {
     EXPECT_EQ(parts[0]["content_type"], "text/plain");
     EXPECT_EQ(parts[0]["charset"], "iso-8859-1");
     EXPECT_EQ(parts[0]["encoding"], "7bit");
-    EXPECT_EQ(ReadFile(parts[0]["file"]), "Please find attached data file\r\n");
+    EXPECT_EQ(SlurpFile(parts[0]["file"]), "Please find attached data file\r\n");
 
     EXPECT_EQ(parts[1]["content_type"], "application/octet-stream");
     EXPECT_EQ(parts[1]["encoding"], "base64");
@@ -117,7 +112,7 @@ TEST_F(MailSmtpServerTest, MeasurementFileArrivesIntactWithHeadersAndParts) {
     EXPECT_EQ(parts[1]["name"], "MS Alpha_6S50MC_ME_05_03_2011_0.vav");
     EXPECT_EQ(parts[1]["filename"], "MS Alpha_6S50MC_ME_05_03_2011_0.vav");
     EXPECT_TRUE(parts[1]["defects"].empty()) << parts[1]["defects"];
-    const std::string strReceived = ReadFile(parts[1]["file"]);
+    const std::string strReceived = SlurpFile(parts[1]["file"]);
     EXPECT_EQ(strReceived.size(), strBytes.size());
     EXPECT_TRUE(strReceived == strBytes) << "attachment bytes differ";
 }
@@ -130,8 +125,8 @@ TEST_F(MailSmtpServerTest, BodyWithDotLinesArrivesAsTyped) {
     ASSERT_FALSE(message.is_null());
     ASSERT_EQ(message["parts"].size(), 2u);
     // One of the two line ends after the body belongs to the text.
-    EXPECT_EQ(WithoutCr(ReadFile(message["parts"][0]["file"])), strTyped + "\n");
-    EXPECT_EQ(ReadFile(message["parts"][1]["file"]), "x");
+    EXPECT_EQ(WithoutCr(SlurpFile(message["parts"][0]["file"])), strTyped + "\n");
+    EXPECT_EQ(SlurpFile(message["parts"][1]["file"]), "x");
 }
 
 TEST_F(MailSmtpServerTest, OverlongBodyLineIsAcceptedInPieces) {
@@ -140,7 +135,7 @@ TEST_F(MailSmtpServerTest, OverlongBodyLineIsAcceptedInPieces) {
     m_message.m_strBody = "before\n" + strLong + "\nafter";
     const nlohmann::json message = SendAndReceive(1);
     ASSERT_FALSE(message.is_null());
-    const std::string strText = ReadFile(message["parts"][0]["file"]);
+    const std::string strText = SlurpFile(message["parts"][0]["file"]);
     std::string strJoined;
     std::size_t nStart = 0;
     for (std::size_t nEnd; (nEnd = strText.find("\r\n", nStart)) != std::string::npos;
@@ -162,6 +157,6 @@ TEST_F(MailSmtpServerTest, SmallAttachmentsRoundTrip) {
         const nlohmann::json message = SendAndReceive(++nMessage);
         ASSERT_FALSE(message.is_null());
         ASSERT_EQ(message["parts"].size(), 2u);
-        EXPECT_TRUE(ReadFile(message["parts"][1]["file"]) == strBytes);
+        EXPECT_TRUE(SlurpFile(message["parts"][1]["file"]) == strBytes);
     }
 }

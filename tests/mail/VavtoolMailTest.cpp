@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "FakeSmtpServer.h"
+#include "ProgramRun.h"
 #include "SmtpSinkProcess.h"
 #include "TempDir.h"
 
@@ -10,17 +11,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::string& strPath) {
-    std::ifstream file(strPath, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 CProgramResult RunVavtool(std::vector<std::string> args) {
     args.insert(args.begin(), VQ_VAVTOOL);
@@ -50,16 +45,16 @@ TEST(VavtoolMail, SendsAndPrintsEveryStep) {
                                  "... RECEPIENT RESOLVED !\n" + S + "... READY for TRANSFER !\n" +
                                  S + " Sending data...\n" + S + "... ALL DATA ACCEPTED !\n" + S +
                                  " Closing...\n" + S + "... GET DISCONNECTED !\n");
-    const std::string strJson = ReadFile(dir.File("mailbox/msg1.json"));
+    const std::string strJson = SlurpFile(dir.File("mailbox/msg1.json"));
     ASSERT_FALSE(strJson.empty()) << "nothing arrived";
     const auto message = nlohmann::json::parse(strJson);
     EXPECT_EQ(message["helo"].get<std::string>().empty(), false);
-    EXPECT_NE(ReadFile(dir.File("mailbox/msg1.eml")).find("Subject: Cylinder 3\r\n"),
+    EXPECT_NE(SlurpFile(dir.File("mailbox/msg1.eml")).find("Subject: Cylinder 3\r\n"),
               std::string::npos);
     ASSERT_EQ(message["parts"].size(), 2u);
-    EXPECT_EQ(ReadFile(message["parts"][0]["file"]), "Two lines\r\n.\r\nend\r\n");
+    EXPECT_EQ(SlurpFile(message["parts"][0]["file"]), "Two lines\r\n.\r\nend\r\n");
     EXPECT_EQ(message["parts"][1]["filename"], "engine.vav");
-    EXPECT_TRUE(ReadFile(message["parts"][1]["file"]) == strBytes) << "attachment bytes differ";
+    EXPECT_TRUE(SlurpFile(message["parts"][1]["file"]) == strBytes) << "attachment bytes differ";
 }
 
 // Each failure keeps the dialog's lines on standard output and says on its last line what went

@@ -1,19 +1,13 @@
 #include "IniFile.h"
+#include "ProgramRun.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace {
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 void WriteAll(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -51,8 +45,8 @@ TEST(IniFile, WritesChangeOneKeyAndKeepTheRest) {
     ASSERT_TRUE(ini.WriteInt("Zoom", "FinalAngle", 60));
     ASSERT_TRUE(ini.WriteString("E_Mail", "Subject", "Velox Data File"));
     ASSERT_TRUE(ini.WriteInt("zoom", "INITIALANGLE", -20));
-    EXPECT_EQ(ReadAll(path), "[Zoom]\nInitialAngle=-20\nFinalAngle=60\n"
-                             "[E_Mail]\nSubject=Velox Data File\n");
+    EXPECT_EQ(SlurpFile(path), "[Zoom]\nInitialAngle=-20\nFinalAngle=60\n"
+                               "[E_Mail]\nSubject=Velox Data File\n");
     ASSERT_TRUE(ini.WriteInt("Zoom", "MaxPressure", 100));
     EXPECT_EQ(ini.GetInt("Zoom", "MaxPressure", 0), 100);
     EXPECT_EQ(ini.GetInt("Zoom", "InitialAngle", 0), -20);
@@ -94,13 +88,13 @@ TEST(IniFile, ValuesReadBackExactlyAndNeverStartKeysOrSections) {
         EXPECT_EQ(ini.GetString("E_Mail", "InitMessage", "?"), value);
         EXPECT_EQ(ini.GetString("E_Mail", "Subject", "?"), "Velox Data File");
         EXPECT_EQ(ini.GetString("Settings", "Key", "?"), "kept");
-        EXPECT_EQ(ReadAll(path).find("\n[Settings]\n"), ReadAll(path).rfind("\n[Settings]\n"));
+        EXPECT_EQ(SlurpFile(path).find("\n[Settings]\n"), SlurpFile(path).rfind("\n[Settings]\n"));
     }
     // A plain value is stored as it is, so files stay as the private-profile functions write.
     ASSERT_TRUE(ini.WriteString("E_Mail", "InitMessage", "C:\\data\\new"));
-    EXPECT_NE(ReadAll(path).find("\nInitMessage=C:\\data\\new\n"), std::string::npos);
+    EXPECT_NE(SlurpFile(path).find("\nInitMessage=C:\\data\\new\n"), std::string::npos);
     ASSERT_TRUE(ini.WriteString("E_Mail", "InitMessage", "two\nlines"));
-    EXPECT_NE(ReadAll(path).find("\nInitMessage=\"two\\nlines\"\n"), std::string::npos);
+    EXPECT_NE(SlurpFile(path).find("\nInitMessage=\"two\\nlines\"\n"), std::string::npos);
 }
 
 // A file that cannot be read is neither read nor replaced.
@@ -112,7 +106,7 @@ TEST(IniFile, UnreadableFilesKeepTheirContents) {
     EXPECT_EQ(bigIni.Check(), EFileError::kTooLarge);
     EXPECT_EQ(bigIni.GetInt("Zoom", "InitialAngle", -40), -40);
     EXPECT_FALSE(bigIni.WriteInt("Zoom", "InitialAngle", 7));
-    EXPECT_EQ(ReadAll(big).size(), CIniFile::kMaxBytes + 22);
+    EXPECT_EQ(SlurpFile(big).size(), CIniFile::kMaxBytes + 22);
 
     ASSERT_EQ(::mkfifo(dir.File("fifo.INI").c_str(), 0600), 0);
     CIniFile fifo(dir.File("fifo.INI"));
